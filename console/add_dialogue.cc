@@ -1,0 +1,65 @@
+// Menu option 1: asks for the kind, the common details and the kind's own
+// figures, then hands the new employee to the register.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "register/employee_manager.h"
+
+namespace {
+
+constexpr std::int32_t kRegular = 1;
+constexpr std::int32_t kTemporary = 2;
+constexpr std::int32_t kSales = 3;
+
+constexpr char kSalaryPrompt[] = "기본 월급여(만원): ";
+
+}  // namespace
+
+void EmployeeManager::AddEmployee() {
+  const std::optional<std::int32_t> kind = consoleIn.AskNumber(
+      "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :");
+  if (!kind) return;
+  if (*kind < kRegular || *kind > kSales) {
+    consoleOut << "잘못입력하셨습니다.";
+    return;
+  }
+  consoleIn.DiscardPendingInput();
+
+  char name[10];
+  char residentNumber[20];
+  char address[30];
+  consoleOut << "직원의 정보를 입력하세요 \n이름: ";
+  if (!consoleIn.ReadLine(name, sizeof name)) return;
+  consoleOut << "주민번호: ";
+  if (!consoleIn.ReadLine(residentNumber, sizeof residentNumber)) return;
+  consoleOut << "주소: ";
+  if (!consoleIn.ReadLine(address, sizeof address)) return;
+  const std::optional<Date> hireDate =
+      consoleIn.AskDate("입사일자: 년 월 일(예, 2007 11 21)");
+  if (!hireDate) return;
+
+  std::unique_ptr<Employee> employee;
+  if (*kind == kRegular) {
+    const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
+    if (!salary) return;
+    employee = std::make_unique<RegularEmployee>(name, residentNumber, address,
+                                                 *hireDate, *salary);
+  } else if (*kind == kTemporary) {
+    const std::optional<std::int32_t> days =
+        consoleIn.AskNumber("기본 일한 날짜: ");
+    if (!days) return;
+    employee = std::make_unique<TemporaryEmployee>(name, residentNumber,
+                                                   address, *hireDate, *days);
+  } else {
+    const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
+    if (!salary) return;
+    const std::optional<std::int32_t> volume =
+        consoleIn.AskNumber("기본 판매량: ");
+    if (!volume) return;
+    employee = std::make_unique<SalesEmployee>(
+        name, residentNumber, address, *hireDate, *salary, *volume);
+  }
+  Append(std::move(employee));
+}

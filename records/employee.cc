@@ -1,0 +1,71 @@
+#include "records/employee.h"
+
+#include <iomanip>
+#include <ostream>
+
+double SalesEmployee::commissionRate = 1.3;
+std::int32_t TemporaryEmployee::dailyWage = 1;
+
+void ResetClassWideRates() {
+  // The only fractional rate the program ever has is its starting one, which
+  // the whole-number setter cannot give back.
+  SalesEmployee::commissionRate = 1.3;
+  TemporaryEmployee::SetDailyWage(1);
+}
+
+Employee::Employee(const char* name, const char* residentNumber,
+                   const char* address, const Date& hireDate)
+    : name(name),
+      residentNumber(residentNumber),
+      address(address),
+      hireDate(hireDate) {}
+
+void Employee::PrintRecord(std::ostream& out) const {
+  out << std::left;
+  out << std::setw(6) << KindName() << ' ';
+  out << std::setw(6) << name << ' ';
+  out << std::setw(14) << residentNumber << ' ';
+  out << std::setw(24) << address << ' ';
+  out << std::setw(4) << hireDate.year() << '.';
+  out << std::setw(2) << hireDate.month() << '.';
+  out << std::setw(2) << hireDate.day() << "  ";
+  out << std::right;
+  out << std::setw(4) << ComputePay() << "만원";
+}
+
+RegularEmployee::RegularEmployee(const char* name, const char* residentNumber,
+                                 const char* address, const Date& hireDate,
+                                 std::int32_t salary)
+    : Employee(name, residentNumber, address, hireDate), salary(salary) {}
+
+const char* RegularEmployee::KindName() const { return "일반직"; }
+
+SalesEmployee::SalesEmployee(const char* name, const char* residentNumber,
+                             const char* address, const Date& hireDate,
+                             std::int32_t salary, std::int32_t salesVolume)
+    : RegularEmployee(name, residentNumber, address, hireDate, salary),
+      salesVolume(salesVolume) {}
+
+// Each step rounds to double; the sum of two 32-bit figures scaled by a
+// 32-bit rate stays far inside the 64-bit range, so the truncation is defined.
+std::int64_t SalesEmployee::ComputePay() const {
+  const double commission = salesVolume * commissionRate;
+  const double sum =
+      commission + static_cast<double>(RegularEmployee::ComputePay());
+  return static_cast<std::int64_t>(sum);
+}
+
+const char* SalesEmployee::KindName() const { return "세일즈"; }
+
+TemporaryEmployee::TemporaryEmployee(const char* name,
+                                     const char* residentNumber,
+                                     const char* address, const Date& hireDate,
+                                     std::int32_t daysWorked)
+    : Employee(name, residentNumber, address, hireDate),
+      daysWorked(daysWorked) {}
+
+std::int64_t TemporaryEmployee::ComputePay() const {
+  return static_cast<std::int64_t>(daysWorked) * dailyWage;
+}
+
+const char* TemporaryEmployee::KindName() const { return "임시직"; }

@@ -1,0 +1,85 @@
+// The register of one run: every employee in the order added, owned here
+// until removed, with the list operations the console dialogues need and the
+// table they print. The same object carries the dialogues of the main menu,
+// which read and write through the console it was given.
+#ifndef REGISTER_EMPLOYEE_MANAGER_H_
+#define REGISTER_EMPLOYEE_MANAGER_H_
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <streambuf>
+
+#include "console/console_input.h"
+#include "records/employee.h"
+
+/// The employee register and the menu dialogues on it.
+class EmployeeManager {
+ public:
+  /// An empty register for a fresh run (rates at their starting values),
+  /// talking to the console through `out` and `in`.
+  EmployeeManager(std::ostream& out, std::streambuf& in);
+  EmployeeManager(const EmployeeManager&) = delete;
+  EmployeeManager& operator=(const EmployeeManager&) = delete;
+  ~EmployeeManager();
+
+  // Storage and list operations.
+
+  /// Takes ownership of `employee` and stores it after the others.
+  void Append(std::unique_ptr<Employee> employee);
+  /// Index of the first employee named exactly `name`, or -1.
+  std::int32_t FindByName(const char* name) const;
+  /// The employee at an index that FindByName returned.
+  Employee* EmployeeAt(std::int32_t index) const;
+  /// Destroys the employee at `index`; the later ones move up by one.
+  void RemoveAt(std::int32_t index);
+  void SetAddressAt(std::int32_t index, const char* address);
+  /// For a regular or sales employee only.
+  void SetSalaryAt(std::int32_t index, std::int32_t salary);
+  /// For a temporary employee only.
+  void SetDaysWorkedAt(std::int32_t index, std::int32_t days);
+  /// For a sales employee only.
+  void SetSalesVolumeAt(std::int32_t index, std::int32_t volume);
+  /// Changes the pay of every temporary employee.
+  void SetDailyWage(std::int32_t wage);
+  /// Changes the pay of every sales employee.
+  void SetCommissionRate(std::int32_t rate);
+  /// Writes the header and one numbered row per employee.
+  void PrintTable(std::ostream& out) const;
+
+  std::int32_t Count() const { return count; }
+  std::int32_t Capacity() const { return capacity; }
+
+  // The console front end.
+
+  /// The main menu loop; returns on q or at end of input.
+  void Run();
+  /// Menu option 1.
+  void AddEmployee();
+  /// Menu option 2.
+  void SearchEmployee();
+  /// Menu option 3.
+  void ChangeEmployee();
+  /// Menu option 4: the table on the console.
+  void ListEmployees();
+  /// Menu option 5: the table into a file the user names.
+  void SaveEmployees();
+  /// Menu option 6.
+  void DeleteEmployee();
+
+ private:
+  void ChangeAddress(std::int32_t index);
+  void ChangeSalary(std::int32_t index);
+  void ChangeRegular(std::int32_t index);
+  void ChangeTemporary(std::int32_t index);
+  void ChangeSales(std::int32_t index);
+
+  std::unique_ptr<std::unique_ptr<Employee>[]> items;
+  std::int32_t capacity;
+  std::int32_t count;
+
+  std::ostream& consoleOut;
+  ConsoleInput consoleIn;
+};
+
+#endif  // REGISTER_EMPLOYEE_MANAGER_H_

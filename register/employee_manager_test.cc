@@ -1,0 +1,143 @@
+#include "register/employee_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr char kHeader[] =
+    "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
+    "[ 급여액 ]\n";
+
+class RegisterTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Employee> Regular(const char* name, std::int32_t salary = 1) {
+    return std::make_unique<RegularEmployee>(name, "r", "a", Date(2007, 3, 5),
+                                             salary);
+  }
+  std::string Table() const {
+    std::ostringstream out;
+    manager.PrintTable(out);
+    return out.str();
+  }
+  std::string Names() const {
+    std::string names;
+    for (std::int32_t i = 0; i < manager.Count(); ++i) {
+      names += manager.EmployeeAt(i)->GetName().CStr();
+      names += ' ';
+    }
+    return names;
+  }
+
+  std::ostringstream console;
+  std::stringbuf keyboard;
+  EmployeeManager manager{console, keyboard};
+};
+
+TEST_F(RegisterTest, GrowsByFiveKeepingOrder) {
+  EXPECT_EQ(manager.Capacity(), 5);
+  const char* const names[] = {"e0", "e1", "e2", "e3", "e4", "e5",
+                               "e6", "e7", "e8", "e9", "e10"};
+  const std::int32_t capacity_after[] = {5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 15};
+  for (int i = 0; i < 11; ++i) {
+    manager.Append(Regular(names[i]));
+    EXPECT_EQ(manager.Capacity(), capacity_after[i]) << "after " << i + 1;
+    EXPECT_EQ(manager.Count(), i + 1);
+  }
+  EXPECT_EQ(Names(), "e0 e1 e2 e3 e4 e5 e6 e7 e8 e9 e10 ");
+}
+
+TEST_F(RegisterTest, RemovalKeepsOrderAndRenumbers) {
+  manager.Append(Regular("a"));
+  manager.Append(Regular("b"));
+  manager.Append(Regular("c"));
+  manager.RemoveAt(0);
+  EXPECT_EQ(Names(), "b c ");
+  manager.Append(Regular("d"));
+  manager.RemoveAt(1);
+  EXPECT_EQ(Names(), "b d ");
+  manager.RemoveAt(1);
+  manager.RemoveAt(0);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(manager.Capacity(), 5);
+  EXPECT_EQ(Table(), kHeader);
+}
+
+TEST_F(RegisterTest, FindByNameTakesTheFirstWholeMatch) {
+  manager.Append(Regular("홍길동", 1));
+  manager.Append(Regular("김철수", 2));
+  manager.Append(Regular("홍길동", 3));
+  const struct {
+    const char* name;
+    std::int32_t index;
+  } cases[] = {
+      {"홍길동", 0}, {"김철수", 1}, {"홍길", -1}, {"홍길동 ", -1}, {"", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(manager.FindByName(c.name), c.index) << c.name;
+  }
+  manager.RemoveAt(manager.FindByName("홍길동"));
+  const std::int32_t other = manager.FindByName("홍길동");
+  ASSERT_EQ(other, 1);
+  EXPECT_EQ(manager.EmployeeAt(other)->ComputePay(), 3);
+}
+
+TEST_F(RegisterTest, TableBytes) {
+  EXPECT_EQ(Table(), kHeader);
+  EXPECT_EQ(std::string(kHeader).size(), 80u);
+  manager.Append(std::make_unique<RegularEmployee>(
+      "홍길동", "000000-0000000", "서울", Date(2007, 3, 5), 150));
+  manager.Append(std::make_unique<TemporaryEmployee>("임", "1", "2",
+                                                     Date(2007, 11, 21), 20));
+  const std::string row0 =
+      "[ 0] 일반직 홍길동 000000-0000000 서울                     2007.3 .5    "
+      "150만원\n";
+  const std::string row1 =
+      "[ 1] 임시직 임     1              2                        2007.11.21    "
+      "20만원\n";
+  EXPECT_EQ(Table(), kHeader + row0 + row1);
+  EXPECT_EQ(row0.size(), 80u);
+}
+
+TEST_F(RegisterTest, IndexColumnGrowsPastTwoDigits) {
+  for (int i = 0; i < 101; ++i) manager.Append(Regular("n"));
+  const std::string table = Table();
+  EXPECT_NE(table.find("\n[ 9] 일반직"), std::string::npos);
+  EXPECT_NE(table.find("\n[10] 일반직"), std::string::npos);
+  EXPECT_NE(table.find("\n[100] 일반직"), std::string::npos);
+}
+
+TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
+  manager.Append(Regular("r", 100));
+  manager.Append(std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1),
+                                                     20));
+  manager.Append(std::make_unique<SalesEmployee>("s", "", "", Date(1, 1, 1),
+                                                 100, 3));
+  manager.SetAddressAt(0, "부산");
+  manager.SetSalaryAt(0, 200);
+  manager.SetDaysWorkedAt(1, 30);
+  manager.SetSalaryAt(2, 110);
+  manager.SetSalesVolumeAt(2, 10);
+  manager.SetDailyWage(7);
+  manager.SetCommissionRate(2);
+  EXPECT_STREQ(manager.EmployeeAt(0)->GetAddress().CStr(), "부산");
+  EXPECT_EQ(manager.EmployeeAt(0)->ComputePay(), 200);
+  EXPECT_EQ(manager.EmployeeAt(1)->ComputePay(), 210);
+  EXPECT_EQ(manager.EmployeeAt(2)->ComputePay(), 130);
+}
+
+TEST(RegisterStartTest, ANewRegisterStartsAFreshRun) {
+  TemporaryEmployee::SetDailyWage(9);
+  SalesEmployee::SetCommissionRate(9);
+  std::ostringstream console;
+  std::stringbuf keyboard;
+  const EmployeeManager manager(console, keyboard);
+  EXPECT_EQ(TemporaryEmployee::GetDailyWage(), 1);
+  EXPECT_EQ(SalesEmployee::GetCommissionRate(), 1.3);
+  EXPECT_EQ(manager.Count(), 0);
+}
+
+}  // namespace

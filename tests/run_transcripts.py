@@ -1,0 +1,89 @@
+"""Runs transcript files against the program and compares bytes exactly.
+
+usage: run_transcripts.py [--wrapper "CMD ARGS"] PROGRAM FILE...
+"""
+
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import transcript  # noqa: E402
+
+TIMEOUT_SECONDS = 120
+
+
+def show(data):
+    return data.decode("cp949", errors="backslashreplace")
+
+
+def first_difference(expected, actual):
+    """A readable account of where two outputs part."""
+    at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
+              min(len(expected), len(actual)))
+    start = max(0, expected.rfind(b"\n", 0, at) + 1)
+    return ("first difference at byte %d\n  expected: %r\n  actual:   %r" %
+            (at, show(expected[start:at + 60]), show(actual[start:at + 60])))
+
+
+def run_case(program, wrapper, case):
+    """A list of failure messages for one case (empty when it passes)."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            result = subprocess.run(wrapper + [program], input=case.input,
+                                    capture_output=True, cwd=folder,
+                                    timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return ["did not end within %d s" % TIMEOUT_SECONDS]
+        if result.returncode != 0:
+            failures.append("exit status %d" % result.returncode)
+        if result.stderr:
+            failures.append("wrote to standard error:\n" + show(result.stderr))
+        if result.stdout != case.output:
+            failures.append("standard output: " +
+                            first_difference(case.output, result.stdout))
+        for name, expected in case.files:
+            path = os.path.join(folder, name)
+            if expected is None:
+                if os.path.exists(path):
+                    failures.append("file %s should not exist" % name)
+                continue
+            if not os.path.isfile(path):
+                failures.append("file %s was not written" % name)
+                continue
+            with open(path, "rb") as f:
+                actual = f.read()
+            if actual != expected:
+                failures.append("file %s: %s" %
+                                (name, first_difference(expected, actual)))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wrapper", default="")
+    parser.add_argument("program")
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    wrapper = shlex.split(args.wrapper)
+    failed = 0
+    total = 0
+    for path in args.files:
+        for case in transcript.parse(path):
+            total += 1
+            failures = run_case(os.path.abspath(args.program), wrapper, case)
+            if failures:
+                failed += 1
+                print("FAIL %s: %s" % (os.path.basename(path), case.name))
+                for failure in failures:
+                    print("  " + failure.replace("\n", "\n  "))
+    print("%d of %d cases passed" % (total - failed, total))
+    return 1 if failed or total == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,111 @@
+"""Transcripts: console sessions written the way they look on a terminal.
+
+A transcript file holds cases. A line `=== name` starts a case; what follows
+is the session as the user sees it, in readable UTF-8. Within it:
+
+  «text»      what the user types. A line break right after » is typed too
+              (it is the echo of Enter); anything else after » is output.
+  ⟦banner⟧    the banner, ⟦menu⟧ the main menu with its prompt,
+  ⟦header⟧    the table header line, ⟦nl⟧ a line break of output,
+  ⟦B0⟧        one raw byte, given in hex (in input or output).
+
+A line `--- file NAME` ends the session and gives the exact content expected
+in that file afterwards; `--- no file NAME` says the file must not exist.
+Lines starting with `##` are comments. Trailing blank lines of a block are
+dropped and one line break ends each block, as every session and table ends.
+
+Text is encoded with Python's own cp949 codec, independent of the program.
+"""
+
+import re
+
+MENU = ("\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n"
+        " 1. 사원 추가\n 2. 사원 검색(이름)\n 3. 사원 정보수정(주소, 기본급여)\n"
+        " 4. 전체 사원 출력\n 5. 전체 사원 파일 출력\n 6. 사원 삭제\n"
+        " q. 종료 \n \n >> ")
+MACROS = {
+    "banner": "\n 사원(급여)관리 프로그램 Version 1.1\n",
+    "menu": MENU,
+    "header": "[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
+              "[ 입사일 ] [ 급여액 ]\n",
+    "nl": "\n",
+}
+TOKEN = re.compile(r"«(.*?)»(\n?)|⟦([^⟧]*)⟧", re.S)
+
+
+def _encode(text):
+    """CP949 bytes of text, with ⟦..⟧ escapes expanded."""
+    out = bytearray()
+    pos = 0
+    for m in re.finditer(r"⟦([^⟧]*)⟧", text):
+        out += text[pos:m.start()].encode("cp949")
+        out += _macro(m.group(1))
+        pos = m.end()
+    out += text[pos:].encode("cp949")
+    return bytes(out)
+
+
+def _macro(name):
+    if name in MACROS:
+        return MACROS[name].encode("cp949")
+    if re.fullmatch(r"[0-9A-Fa-f]{2}", name):
+        return bytes([int(name, 16)])
+    raise ValueError("unknown escape ⟦%s⟧" % name)
+
+
+def split_session(text):
+    """(input bytes, expected output bytes) of one session's text."""
+    typed = bytearray()
+    shown = bytearray()
+    pos = 0
+    for m in TOKEN.finditer(text):
+        shown += _encode(text[pos:m.start()])
+        if m.group(1) is not None:
+            typed += _encode(m.group(1)) + m.group(2).encode()
+        else:
+            shown += _macro(m.group(3))
+        pos = m.end()
+    shown += _encode(text[pos:])
+    return bytes(typed), bytes(shown)
+
+
+class Case:
+    def __init__(self, name):
+        self.name = name
+        self.session = []
+        self.files = []  # (name, expected bytes or None for "must not exist")
+
+
+def _block(lines):
+    text = "".join(lines).rstrip("\n")
+    return text + "\n" if text else ""
+
+
+def parse(path):
+    """The cases of a transcript file, each with its input and expectations."""
+    cases = []
+    target = None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines(keepends=True)
+    for line in lines:
+        if line.startswith("##"):
+            continue
+        if line.startswith("=== "):
+            cases.append(Case(line[4:].strip()))
+            target = cases[-1].session
+        elif line.startswith("--- no file "):
+            cases[-1].files.append((line[12:].strip(), None))
+            target = None
+        elif line.startswith("--- file "):
+            body = []
+            cases[-1].files.append((line[9:].strip(), body))
+            target = body
+        elif target is not None:
+            target.append(line)
+        elif line.strip():
+            raise ValueError("%s: text outside a case: %r" % (path, line))
+    for case in cases:
+        case.input, case.output = split_session(_block(case.session))
+        case.files = [(name, None if body is None else _encode(_block(body)))
+                      for name, body in case.files]
+    return cases
