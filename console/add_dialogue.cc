@@ -25,7 +25,7 @@ void EmployeeManager::AddEmployee() {
     consoleOut << "잘못입력하셨습니다.";
     return;
   }
-  consoleIn.DiscardPendingInput();
+  if (!consoleIn.DiscardPendingInput()) return;
 
   char name[10];
   char residentNumber[20];

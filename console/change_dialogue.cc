@@ -126,8 +126,10 @@ void EmployeeManager::ChangeSales(std::int32_t index) {
 void EmployeeManager::ChangeAddress(std::int32_t index) {
   char address[20];
   consoleOut << "변경주소 >>";
-  consoleIn.DiscardPendingInput();
-  if (!consoleIn.ReadLine(address, sizeof address)) return;
+  if (!consoleIn.DiscardPendingInput() ||
+      !consoleIn.ReadLine(address, sizeof address)) {
+    return;
+  }
   SetAddressAt(index, address);
   const Employee* const employee = EmployeeAt(index);
   consoleOut << employee->GetName() << "의 주소가 " << employee->GetAddress()

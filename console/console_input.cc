@@ -52,9 +52,9 @@ int ConsoleInput::ReadChar() {
   return byte;
 }
 
-void ConsoleInput::DiscardPendingInput() {
-  if (last_consumed_ == kLineBreak) return;
-  SkipRestOfLine();
+bool ConsoleInput::DiscardPendingInput() {
+  if (last_consumed_ != kLineBreak) SkipRestOfLine();
+  return !at_end_;
 }
 
 void ConsoleInput::SkipRestOfLine() {

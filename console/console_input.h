@@ -29,8 +29,8 @@ class ConsoleInput {
   int ReadChar();
 
   /// Drops the rest of the current line, unless the last byte consumed was a
-  /// line break or nothing has been consumed yet.
-  void DiscardPendingInput();
+  /// line break or nothing has been consumed yet. False at end of input.
+  bool DiscardPendingInput();
 
   /// Consumes through the next line break (or to end of input).
   void SkipRestOfLine();

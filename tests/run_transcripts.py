@@ -47,7 +47,7 @@ def run_case(program, wrapper, case):
             failures.append("standard output: " +
                             first_difference(case.output, result.stdout))
         for name, expected in case.files:
-            path = os.path.join(folder, name)
+            path = os.path.join(os.fsencode(folder), name.encode("cp949"))
             if expected is None:
                 if os.path.exists(path):
                     failures.append("file %s should not exist" % name)

@@ -6,11 +6,17 @@ is the session as the user sees it, in readable UTF-8. Within it:
   «text»      what the user types. A line break right after » is typed too
               (it is the echo of Enter); anything else after » is output.
   ⟦banner⟧    the banner, ⟦menu⟧ the main menu with its prompt,
-  ⟦header⟧    the table header line, ⟦nl⟧ a line break of output,
+  ⟦header⟧    the table header without its line break,
+  ⟦nl⟧        a line break of output,
   ⟦B0⟧        one raw byte, given in hex (in input or output).
+  ⟦add K|name|resident number|address|date|figure[|figure]⟧
+              menu choice 1 and the whole add dialogue for kind K, typed
+              answers included; like «», it takes the line break after it
+              as the last figure's Enter.
 
 A line `--- file NAME` ends the session and gives the exact content expected
-in that file afterwards; `--- no file NAME` says the file must not exist.
+in that file afterwards (names are CP949 on disk, as typed); `--- no file
+NAME` says the file must not exist.
 Lines starting with `##` are comments. Trailing blank lines of a block are
 dropped and one line break ends each block, as every session and table ends.
 
@@ -27,9 +33,15 @@ MACROS = {
     "banner": "\n 사원(급여)관리 프로그램 Version 1.1\n",
     "menu": MENU,
     "header": "[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
-              "[ 입사일 ] [ 급여액 ]\n",
+              "[ 입사일 ] [ 급여액 ]",
     "nl": "\n",
 }
+KIND_PROMPTS = {
+    "1": ["기본 월급여(만원): "],
+    "2": ["기본 일한 날짜: "],
+    "3": ["기본 월급여(만원): ", "기본 판매량: "],
+}
+ADD = re.compile(r"⟦add ([^⟧]*)⟧")
 TOKEN = re.compile(r"«(.*?)»(\n?)|⟦([^⟧]*)⟧", re.S)
 
 
@@ -53,8 +65,22 @@ def _macro(name):
     raise ValueError("unknown escape ⟦%s⟧" % name)
 
 
+def _expand_add(m):
+    kind, name, resident, address, date, *figures = m.group(1).split("|")
+    prompts = KIND_PROMPTS[kind]
+    if len(figures) != len(prompts):
+        raise ValueError("kind %s takes %d figures: %s" %
+                         (kind, len(prompts), m.group(0)))
+    return ("«1»\n직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«%s»\n"
+            "직원의 정보를 입력하세요 \n이름: «%s»\n주민번호: «%s»\n주소: «%s»\n"
+            "입사일자: 년 월 일(예, 2007 11 21)«%s»\n" %
+            (kind, name, resident, address, date) +
+            "\n".join("%s«%s»" % pair for pair in zip(prompts, figures)))
+
+
 def split_session(text):
     """(input bytes, expected output bytes) of one session's text."""
+    text = ADD.sub(_expand_add, text)
     typed = bytearray()
     shown = bytearray()
     pos = 0
