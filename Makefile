@@ -19,7 +19,7 @@ test: deps
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 bench: all
-	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager
+	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
 # clang knows no CP949 execution charset; the last flag given wins.
 tidy: all

@@ -2,9 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+
+// Every allocation of this test program is counted, so a test can tell that
+// an operation allocates nothing.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -127,6 +149,20 @@ TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
   EXPECT_EQ(manager.EmployeeAt(0)->ComputePay(), 200);
   EXPECT_EQ(manager.EmployeeAt(1)->ComputePay(), 210);
   EXPECT_EQ(manager.EmployeeAt(2)->ComputePay(), 130);
+}
+
+// Searching and listing run over the whole register on every request; they
+// must not allocate per employee.
+TEST_F(RegisterTest, SearchAndListAllocateNothing) {
+  for (int i = 0; i < 50; ++i) manager.Append(Regular("홍길동"));
+  struct Discard : std::streambuf {
+    int overflow(int byte) override { return byte; }
+  } sink;
+  std::ostream out(&sink);
+  const long before = allocations;
+  EXPECT_EQ(manager.FindByName("없는 이름"), -1);
+  manager.PrintTable(out);
+  EXPECT_EQ(allocations - before, 0);
 }
 
 TEST(RegisterStartTest, ANewRegisterStartsAFreshRun) {
