@@ -1,10 +1,18 @@
 #include <iostream>
 
+#include "console/terminal_console.h"
 #include "register/employee_manager.h"
 
 int main() {
+  // The console streams get their own buffers; nothing here uses stdio.
   std::ios::sync_with_stdio(false);
-  EmployeeManager manager(std::cout, *std::cin.rdbuf());
-  manager.Run();
+  TerminalConsole console(*std::cin.rdbuf(), *std::cout.rdbuf(),
+                          UserLocaleIsUtf8());
+  std::ostream out(&console.output());
+  {
+    EmployeeManager manager(out, console.input());
+    manager.Run();
+  }
+  out.flush();
   return 0;
 }

@@ -1,0 +1,75 @@
+// Conversion between the program's code page 949 and a UTF-8 terminal, as
+// stream buffers that sit under the console's one output stream and one
+// input reader. The dialogues never see them: they write and read CP949.
+// Bytes with no counterpart become "?": an invalid CP949 byte on the way
+// out, a character CP949 lacks (or broken UTF-8) on the way in.
+#ifndef CONSOLE_UTF8_CONVERSION_H_
+#define CONSOLE_UTF8_CONVERSION_H_
+
+#include <iconv.h>
+
+#include <streambuf>
+#include <string>
+
+/// Owns one iconv(3) conversion descriptor.
+class Converter {
+ public:
+  /// How many bytes of an invalid sequence at `bytes` (of `left`) to drop.
+  using SkipRule = std::size_t (*)(const unsigned char* bytes, std::size_t left);
+
+  /// Opens a conversion from `from` to `to`; check IsOpen().
+  Converter(const char* to, const char* from);
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter();
+
+  bool IsOpen() const;
+  /// Converts the front of `input` into `output`, erasing what it consumed;
+  /// an incomplete sequence at the end stays in `input` unless `final`.
+  /// An invalid sequence becomes "?" and `skip` tells how much of it goes.
+  void Convert(std::string& input, std::string& output, bool final,
+               SkipRule skip);
+
+ private:
+  iconv_t descriptor_;
+};
+
+/// Output: takes CP949 bytes, writes UTF-8 to `sink`.
+class Cp949ToUtf8Buf : public std::streambuf {
+ public:
+  explicit Cp949ToUtf8Buf(std::streambuf& sink);
+  ~Cp949ToUtf8Buf() override;
+  /// False when this system cannot convert (the buffer then passes bytes on).
+  bool IsOpen() const { return converter_.IsOpen(); }
+
+ protected:
+  int overflow(int byte) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  void Drain(bool final);
+
+  std::streambuf& sink_;
+  Converter converter_;
+  std::string staged_;
+  std::string converted_;
+};
+
+/// Input: reads UTF-8 lines from `source`, gives them as CP949 bytes.
+class Utf8ToCp949Buf : public std::streambuf {
+ public:
+  explicit Utf8ToCp949Buf(std::streambuf& source);
+  bool IsOpen() const { return converter_.IsOpen(); }
+
+ protected:
+  int underflow() override;
+
+ private:
+  std::streambuf& source_;
+  Converter converter_;
+  std::string line_;
+  std::string converted_;
+};
+
+#endif  // CONSOLE_UTF8_CONVERSION_H_
