@@ -67,12 +67,16 @@ class EmployeeManager {
   /// Menu option 6.
   void DeleteEmployee();
 
- private:
+  // The changes option 3 offers, each on the employee at `index`.
+
   void ChangeAddress(std::int32_t index);
   void ChangeSalary(std::int32_t index);
-  void ChangeRegular(std::int32_t index);
-  void ChangeTemporary(std::int32_t index);
-  void ChangeSales(std::int32_t index);
+  void ChangeDaysWorked(std::int32_t index);
+  void ChangeDailyWage(std::int32_t index);
+  void ChangeSalesVolume(std::int32_t index);
+  void ChangeCommissionRate(std::int32_t index);
+
+ private:
 
   std::unique_ptr<std::unique_ptr<Employee>[]> items;
   std::int32_t capacity;
