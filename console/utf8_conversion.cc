@@ -6,7 +6,8 @@ namespace {
 
 using Traits = std::streambuf::traits_type;
 constexpr char kReplacement = '?';
-const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+// iconv_open(3) reports failure as this very value.
+const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // A byte CP949 cannot start a character with is dropped alone; its
 // neighbour may still begin a valid one.
