@@ -32,19 +32,17 @@ int ConsoleInput::Peek() {
   if (at_end_) return EOF;
   // Whatever was written must be on the screen before the program may wait.
   if (source_.in_avail() <= 0) out_.flush();
+  // A char stream buffer gives each byte as 0-255, never as EOF.
   const int byte = source_.sgetc();
   if (byte == std::streambuf::traits_type::eof()) {
     at_end_ = true;
     return EOF;
   }
-  return std::streambuf::traits_type::to_int_type(
-      std::streambuf::traits_type::to_char_type(byte));
+  return byte;
 }
 
-void ConsoleInput::Consume() {
-  last_consumed_ = Peek();
-  source_.sbumpc();
-}
+// Only called once Peek() has seen a byte.
+void ConsoleInput::Consume() { last_consumed_ = source_.sbumpc(); }
 
 int ConsoleInput::ReadChar() {
   const int byte = Peek();

@@ -40,24 +40,26 @@ bool UserLocaleIsUtf8() {
   return utf8;
 }
 
+namespace {
+
+// Puts a converter over `plain` when `descriptor` is a terminal and this
+// system can convert; the console then reads or writes through it.
+template <typename Converting>
+std::streambuf* ConvertIfTerminal(int descriptor, std::streambuf& plain,
+                                  std::unique_ptr<Converting>& converter) {
+  if (!isatty(descriptor)) return &plain;
+  converter = std::make_unique<Converting>(plain);
+  if (converter->IsOpen()) return converter.get();
+  converter.reset();
+  return &plain;
+}
+
+}  // namespace
+
 TerminalConsole::TerminalConsole(std::streambuf& in, std::streambuf& out,
                                  bool utf8_locale)
     : input_(&in), output_(&out) {
   if (!utf8_locale) return;
-  if (isatty(STDIN_FILENO)) {
-    in_converter_ = std::make_unique<Utf8ToCp949Buf>(in);
-    if (in_converter_->IsOpen()) {
-      input_ = in_converter_.get();
-    } else {
-      in_converter_.reset();
-    }
-  }
-  if (isatty(STDOUT_FILENO)) {
-    out_converter_ = std::make_unique<Cp949ToUtf8Buf>(out);
-    if (out_converter_->IsOpen()) {
-      output_ = out_converter_.get();
-    } else {
-      out_converter_.reset();
-    }
-  }
+  input_ = ConvertIfTerminal(STDIN_FILENO, in, in_converter_);
+  output_ = ConvertIfTerminal(STDOUT_FILENO, out, out_converter_);
 }
