@@ -9,10 +9,7 @@ int main() {
   TerminalConsole console(*std::cin.rdbuf(), *std::cout.rdbuf(),
                           UserLocaleIsUtf8());
   std::ostream out(&console.output());
-  {
-    EmployeeManager manager(out, console.input());
-    manager.Run();
-  }
-  out.flush();
+  EmployeeManager manager(out, console.input());
+  manager.Run();
   return 0;
 }

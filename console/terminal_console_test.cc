@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,21 +16,22 @@ class LocaleEnvironmentTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kVariables) {
       const char* value = std::getenv(name);
-      saved_.push_back(value == nullptr ? "\x01" : value);
+      saved_.push_back(value == nullptr ? std::nullopt
+                                        : std::optional<std::string>(value));
       unsetenv(name);
     }
   }
   void TearDown() override {
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i] == "\x01") {
-        unsetenv(kVariables[i]);
+      if (saved_[i]) {
+        setenv(kVariables[i], saved_[i]->c_str(), 1);
       } else {
-        setenv(kVariables[i], saved_[i].c_str(), 1);
+        unsetenv(kVariables[i]);
       }
     }
   }
   static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::vector<std::string> saved_;
+  std::vector<std::optional<std::string>> saved_;
 };
 
 TEST(NamesUtf8Test, AnyCaseAndSpelling) {
