@@ -24,7 +24,7 @@ bench: all
 # clang knows no CP949 execution charset; the last flag given wins.
 tidy: all
 	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
-	  $(wildcard records/*.cc register/*.cc console/*.cc)
+	  $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc)
 
 deps:
 	@./tools/ensure-deps.sh

@@ -13,6 +13,11 @@ constexpr std::int32_t kRegular = 1;
 constexpr std::int32_t kTemporary = 2;
 constexpr std::int32_t kSales = 3;
 
+// Buffer sizes of the answers: each keeps at most one byte less.
+constexpr std::size_t kNameSize = 10;
+constexpr std::size_t kResidentNumberSize = 20;
+constexpr std::size_t kAddressSize = 30;
+
 constexpr char kSalaryPrompt[] = "기본 월급여(만원): ";
 
 }  // namespace
@@ -27,15 +32,16 @@ void EmployeeManager::AddEmployee() {
   }
   if (!consoleIn.DiscardPendingInput()) return;
 
-  char name[10];
-  char residentNumber[20];
-  char address[30];
   consoleOut << "직원의 정보를 입력하세요 \n이름: ";
-  if (!consoleIn.ReadLine(name, sizeof name)) return;
+  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
+  if (!name) return;
   consoleOut << "주민번호: ";
-  if (!consoleIn.ReadLine(residentNumber, sizeof residentNumber)) return;
+  const std::optional<String> residentNumber =
+      consoleIn.ReadLine(kResidentNumberSize);
+  if (!residentNumber) return;
   consoleOut << "주소: ";
-  if (!consoleIn.ReadLine(address, sizeof address)) return;
+  const std::optional<String> address = consoleIn.ReadLine(kAddressSize);
+  if (!address) return;
   const std::optional<Date> hireDate =
       consoleIn.AskDate("입사일자: 년 월 일(예, 2007 11 21)");
   if (!hireDate) return;
@@ -44,14 +50,16 @@ void EmployeeManager::AddEmployee() {
   if (*kind == kRegular) {
     const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
     if (!salary) return;
-    employee = std::make_unique<RegularEmployee>(name, residentNumber, address,
-                                                 *hireDate, *salary);
+    employee = std::make_unique<RegularEmployee>(
+        name->CStr(), residentNumber->CStr(), address->CStr(), *hireDate,
+        *salary);
   } else if (*kind == kTemporary) {
     const std::optional<std::int32_t> days =
         consoleIn.AskNumber("기본 일한 날짜: ");
     if (!days) return;
-    employee = std::make_unique<TemporaryEmployee>(name, residentNumber,
-                                                   address, *hireDate, *days);
+    employee = std::make_unique<TemporaryEmployee>(
+        name->CStr(), residentNumber->CStr(), address->CStr(), *hireDate,
+        *days);
   } else {
     const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
     if (!salary) return;
@@ -59,7 +67,8 @@ void EmployeeManager::AddEmployee() {
         consoleIn.AskNumber("기본 판매량: ");
     if (!volume) return;
     employee = std::make_unique<SalesEmployee>(
-        name, residentNumber, address, *hireDate, *salary, *volume);
+        name->CStr(), residentNumber->CStr(), address->CStr(), *hireDate,
+        *salary, *volume);
   }
   Append(std::move(employee));
 }

@@ -1,90 +1,83 @@
 // Menu option 3: finds an employee by name, offers the changes his kind
 // allows, applies the chosen one and confirms it with the value read back.
-// Each kind's offer is one table of {choice, handler}; one function shows
-// and dispatches any of them.
+// Each kind's offer is one menu table; the choice is one byte read with the
+// rest of its line still pending, so "2 150" sets the salary at once.
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <ostream>
 
+#include "console/menu_table.h"
 #include "register/employee_manager.h"
 
 namespace {
 
-using Change = void (EmployeeManager::*)(std::int32_t index);
+// Buffer sizes of the answers: each keeps at most one byte less.
+constexpr std::size_t kNameSize = 10;
+constexpr std::size_t kAddressSize = 20;
 
-struct ChangeOption {
-  char key;
-  Change handler;
-};
-
-struct KindChanges {
-  const char* kindName;
-  const char* lines;   // the kind line, the question and every option but the last
-  const char* prompt;  // the last option and the choice prompt
-  ChangeOption options[4];
-};
-
-const KindChanges kKindChanges[] = {
-    {"일반직",
-     "[일반직]입니다. \n다음 중 무엇을 변경하시겠습니까? \n 1. 주소 수정 \n",
-     " 2. 기본급여(만원) 수정 \n >>",
-     {{'1', &EmployeeManager::ChangeAddress},
-      {'2', &EmployeeManager::ChangeSalary}}},
-    {"임시직",
-     "[임시직]입니다. \n다음 중 무엇을 변경하시겠습니까? \n 1. 주소 수정 \n"
-     " 2. 일한 날수 수정\n",
-     " 3. 일당 수정 \n >>",
-     {{'1', &EmployeeManager::ChangeAddress},
-      {'2', &EmployeeManager::ChangeDaysWorked},
-      {'3', &EmployeeManager::ChangeDailyWage}}},
-    {"세일즈",
-     "[세일즈]입니다. \n다음 중 무엇을 변경하시겠습니까? \n 1. 주소 수정 \n"
-     " 2. 기본급여(만원) 수정 \n 3. 판매량 수정\n",
-     " 4. 판매수당 수정\n >>",
-     {{'1', &EmployeeManager::ChangeAddress},
-      {'2', &EmployeeManager::ChangeSalary},
-      {'3', &EmployeeManager::ChangeSalesVolume},
-      {'4', &EmployeeManager::ChangeCommissionRate}}},
-};
+constexpr char kAddressLabel[] = " 1. 주소 수정 \n";
+constexpr char kSalaryLabel[] = " 2. 기본급여(만원) 수정 \n";
 
 }  // namespace
 
 void EmployeeManager::ChangeEmployee() {
-  char name[10];
+  using Change = void (EmployeeManager::*)(std::int32_t index);
+  static constexpr MenuRow<Change> kRegularChoices[] = {
+      {'1', kAddressLabel, &EmployeeManager::ChangeAddress},
+      {'2', kSalaryLabel, &EmployeeManager::ChangeSalary},
+  };
+  static constexpr MenuRow<Change> kTemporaryChoices[] = {
+      {'1', kAddressLabel, &EmployeeManager::ChangeAddress},
+      {'2', " 2. 일한 날수 수정\n", &EmployeeManager::ChangeDaysWorked},
+      {'3', " 3. 일당 수정 \n", &EmployeeManager::ChangeDailyWage},
+  };
+  static constexpr MenuRow<Change> kSalesChoices[] = {
+      {'1', kAddressLabel, &EmployeeManager::ChangeAddress},
+      {'2', kSalaryLabel, &EmployeeManager::ChangeSalary},
+      {'3', " 3. 판매량 수정\n", &EmployeeManager::ChangeSalesVolume},
+      {'4', " 4. 판매수당 수정\n", &EmployeeManager::ChangeCommissionRate},
+  };
+  static constexpr struct {
+    EmployeeKind kind;
+    MenuTable<Change> choices;
+  } kKindChoices[] = {
+      {EmployeeKind::kRegular, kRegularChoices},
+      {EmployeeKind::kTemporary, kTemporaryChoices},
+      {EmployeeKind::kSales, kSalesChoices},
+  };
+
   consoleOut << "수정할 사원이름을 입력하세요 >> ";
-  consoleIn.DiscardPendingInput();
-  if (!consoleIn.ReadLine(name, sizeof name)) return;
-  const std::int32_t index = FindByName(name);
+  if (!consoleIn.DiscardPendingInput()) return;
+  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
+  if (!name) return;
+  const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {
     consoleOut << "입력한 사원이 없습니다. \n";
     return;
   }
-  const char* const kind = EmployeeAt(index)->KindName();
-  for (const KindChanges& changes : kKindChanges) {
-    if (std::strcmp(kind, changes.kindName) != 0) continue;
-    consoleOut << changes.lines;
-    const std::optional<int> choice = consoleIn.AskChoice(changes.prompt);
+  const Employee* const employee = EmployeeAt(index);
+  for (const auto& [kind, choices] : kKindChoices) {
+    if (kind != employee->Kind()) continue;
+    consoleOut << '[' << employee->KindName() << "]입니다. \n"
+               << "다음 중 무엇을 변경하시겠습니까? \n";
+    choices.WriteLabels(consoleOut);
+    const std::optional<char> choice = consoleIn.AskChoice(" >>");
     if (!choice) return;
-    for (const ChangeOption& option : changes.options) {
-      if (option.handler != nullptr && option.key == *choice) {
-        (this->*option.handler)(index);
-        return;
-      }
+    if (const MenuRow<Change>* row = choices.Find(*choice)) {
+      (this->*row->handler)(index);
+    } else {
+      consoleOut << "잘못입력하였습니다. \n";
     }
-    consoleOut << "잘못입력하였습니다. \n";
     return;
   }
 }
 
 void EmployeeManager::ChangeAddress(std::int32_t index) {
-  char address[20];
   consoleOut << "변경주소 >>";
-  if (!consoleIn.DiscardPendingInput() ||
-      !consoleIn.ReadLine(address, sizeof address)) {
-    return;
-  }
-  SetAddressAt(index, address);
+  if (!consoleIn.DiscardPendingInput()) return;
+  const std::optional<String> address = consoleIn.ReadLine(kAddressSize);
+  if (!address) return;
+  SetAddressAt(index, address->CStr());
   const Employee* const employee = EmployeeAt(index);
   consoleOut << employee->GetName() << "의 주소가 " << employee->GetAddress()
              << "으로 변경되었습니다.\n";
@@ -95,9 +88,9 @@ void EmployeeManager::ChangeSalary(std::int32_t index) {
       consoleIn.AskNumber("변경기본급여(만원) >>");
   if (!salary) return;
   SetSalaryAt(index, *salary);
-  const auto* employee = static_cast<const RegularEmployee*>(EmployeeAt(index));
-  consoleOut << employee->GetName() << "의 기본급여(만원)가"
-             << employee->GetSalary() << "만원으로 변경되었습니다.\n";
+  const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(index));
+  consoleOut << employee.GetName() << "의 기본급여(만원)가"
+             << employee.GetSalary() << "만원으로 변경되었습니다.\n";
 }
 
 void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
@@ -105,10 +98,9 @@ void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
       consoleIn.AskNumber("변경 일한 날수 >>");
   if (!days) return;
   SetDaysWorkedAt(index, *days);
-  const auto* employee =
-      static_cast<const TemporaryEmployee*>(EmployeeAt(index));
-  consoleOut << employee->GetName() << "의 일한 날수가"
-             << employee->GetDaysWorked() << "(일)로 변경되었습니다.\n";
+  const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(index));
+  consoleOut << employee.GetName() << "의 일한 날수가"
+             << employee.GetDaysWorked() << "(일)로 변경되었습니다.\n";
 }
 
 // The daily wage is every temporary employee's, so no name goes with it.
@@ -126,9 +118,9 @@ void EmployeeManager::ChangeSalesVolume(std::int32_t index) {
       consoleIn.AskNumber("변경 판매량 >>");
   if (!volume) return;
   SetSalesVolumeAt(index, *volume);
-  const auto* employee = static_cast<const SalesEmployee*>(EmployeeAt(index));
-  consoleOut << employee->GetName() << "의 판매량이"
-             << employee->GetSalesVolume() << "으로 변경되었습니다.\n";
+  const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(index));
+  consoleOut << employee.GetName() << "의 판매량이"
+             << employee.GetSalesVolume() << "으로 변경되었습니다.\n";
 }
 
 // Confirmed like the daily wage; the rate is a whole number once set, so it

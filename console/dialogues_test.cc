@@ -13,9 +13,12 @@ namespace {
 class DialogueEndOfInputTest : public ::testing::Test {
  protected:
   // A register holding one employee of each kind, reading `typed`.
+  void SetUp() override { ResetClassWideRates(); }
+  void TearDown() override { ResetClassWideRates(); }
+
   std::unique_ptr<EmployeeManager> Start(const std::string& typed) {
-    keyboard.str(typed);
-    auto manager = std::make_unique<EmployeeManager>(screen, keyboard);
+    this->typed.str(typed);
+    auto manager = std::make_unique<EmployeeManager>(keyboard, screen);
     manager->Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
                                                       Date(2007, 3, 5), 150));
     manager->Append(std::make_unique<TemporaryEmployee>("김", "2", "부산",
@@ -30,7 +33,8 @@ class DialogueEndOfInputTest : public ::testing::Test {
     return out.str();
   }
 
-  std::stringbuf keyboard;
+  std::stringbuf typed;
+  StreamInput keyboard{typed};
   std::ostringstream screen;
 };
 

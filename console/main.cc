@@ -1,15 +1,12 @@
-#include <iostream>
+#include <ostream>
 
-#include "console/terminal_console.h"
 #include "register/employee_manager.h"
+#include "terminal/system_console.h"
 
 int main() {
-  // The console streams get their own buffers; nothing here uses stdio.
-  std::ios::sync_with_stdio(false);
-  TerminalConsole console(*std::cin.rdbuf(), *std::cout.rdbuf(),
-                          UserLocaleIsUtf8());
-  std::ostream out(&console.output());
-  EmployeeManager manager(out, console.input());
+  const std::unique_ptr<SystemConsole> console = OpenSystemConsole();
+  std::ostream out(&console->output());
+  EmployeeManager manager(console->input(), out);
   manager.Run();
   return 0;
 }

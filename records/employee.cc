@@ -3,14 +3,14 @@
 #include <iomanip>
 #include <ostream>
 
-double SalesEmployee::commissionRate = 1.3;
-std::int32_t TemporaryEmployee::dailyWage = 1;
+double SalesEmployee::commissionRate = kStartCommissionRate;
+std::int32_t TemporaryEmployee::dailyWage = kStartDailyWage;
 
 void ResetClassWideRates() {
   // The only fractional rate the program ever has is its starting one, which
   // the whole-number setter cannot give back.
-  SalesEmployee::commissionRate = 1.3;
-  TemporaryEmployee::SetDailyWage(1);
+  SalesEmployee::commissionRate = kStartCommissionRate;
+  TemporaryEmployee::SetDailyWage(kStartDailyWage);
 }
 
 Employee::Employee(const char* name, const char* residentNumber,

@@ -5,12 +5,21 @@
 #ifndef RECORDS_EMPLOYEE_H_
 #define RECORDS_EMPLOYEE_H_
 
+#include <cassert>
 #include <cstdint>
 #include <iosfwd>
 
 #include "records/values.h"
 
-/// The common part of every employee; kinds are told apart by KindName().
+/// Which of the three kinds an employee is.
+enum class EmployeeKind { kRegular, kTemporary, kSales };
+
+/// The commission rate of every sales employee when a run starts.
+inline constexpr double kStartCommissionRate = 1.3;
+/// The daily wage of every temporary employee when a run starts, in 만원.
+inline constexpr std::int32_t kStartDailyWage = 1;
+
+/// The common part of every employee; Kind() tells the kinds apart.
 class Employee {
  public:
   Employee(const char* name, const char* residentNumber, const char* address,
@@ -23,6 +32,8 @@ class Employee {
   virtual std::int64_t ComputePay() const = 0;
   /// The kind's name, exactly 6 bytes of code page 949.
   virtual const char* KindName() const = 0;
+  /// The kind, for code that acts on one kind's own fields.
+  virtual EmployeeKind Kind() const = 0;
 
   /// A copy of the name.
   String GetName() const { return name; }
@@ -49,8 +60,14 @@ class RegularEmployee : public Employee {
                   const char* address, const Date& hireDate,
                   std::int32_t salary);
 
+  /// True for the kinds that are regular employees (sales staff are too).
+  static bool Includes(EmployeeKind kind) {
+    return kind == EmployeeKind::kRegular || kind == EmployeeKind::kSales;
+  }
+
   std::int64_t ComputePay() const override { return salary; }
   const char* KindName() const override;
+  EmployeeKind Kind() const override { return EmployeeKind::kRegular; }
 
   std::int32_t GetSalary() const { return salary; }
   void SetSalary(std::int32_t value) { salary = value; }
@@ -66,13 +83,16 @@ class SalesEmployee : public RegularEmployee {
                 const char* address, const Date& hireDate, std::int32_t salary,
                 std::int32_t salesVolume);
 
+  static bool Includes(EmployeeKind kind) { return kind == EmployeeKind::kSales; }
+
   std::int64_t ComputePay() const override;
   const char* KindName() const override;
+  EmployeeKind Kind() const override { return EmployeeKind::kSales; }
 
   std::int32_t GetSalesVolume() const { return salesVolume; }
   void SetSalesVolume(std::int32_t value) { salesVolume = value; }
 
-  /// The rate shared by every sales employee; 1.3 at start.
+  /// The rate shared by every sales employee; kStartCommissionRate at start.
   static double GetCommissionRate() { return commissionRate; }
   /// Makes `rate`, a whole number, the rate of every sales employee.
   static void SetCommissionRate(std::int32_t rate) { commissionRate = rate; }
@@ -90,13 +110,19 @@ class TemporaryEmployee : public Employee {
                     const char* address, const Date& hireDate,
                     std::int32_t daysWorked);
 
+  static bool Includes(EmployeeKind kind) {
+    return kind == EmployeeKind::kTemporary;
+  }
+
   std::int64_t ComputePay() const override;
   const char* KindName() const override;
+  EmployeeKind Kind() const override { return EmployeeKind::kTemporary; }
 
   std::int32_t GetDaysWorked() const { return daysWorked; }
   void SetDaysWorked(std::int32_t value) { daysWorked = value; }
 
-  /// The wage per day shared by every temporary employee; 1 at start.
+  /// The wage per day shared by every temporary employee; kStartDailyWage at
+  /// start.
   static std::int32_t GetDailyWage() { return dailyWage; }
   static void SetDailyWage(std::int32_t wage) { dailyWage = wage; }
 
@@ -107,5 +133,19 @@ class TemporaryEmployee : public Employee {
 
 /// Puts both class-wide rates back to their values at program start.
 void ResetClassWideRates();
+
+/// `employee` as the kind `Kind`; asserts that it is one.
+template <typename Kind>
+Kind& KindCast(Employee& employee) {
+  assert(Kind::Includes(employee.Kind()));
+  return static_cast<Kind&>(employee);
+}
+
+/// `employee` as the kind `Kind`; asserts that it is one.
+template <typename Kind>
+const Kind& KindCast(const Employee& employee) {
+  assert(Kind::Includes(employee.Kind()));
+  return static_cast<const Kind&>(employee);
+}
 
 #endif  // RECORDS_EMPLOYEE_H_

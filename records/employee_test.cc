@@ -108,6 +108,30 @@ TEST_F(EmployeeTest, SalesEmployeeIsARegularEmployee) {
   EXPECT_EQ(sales.ComputePay(), 250);
 }
 
+TEST_F(EmployeeTest, ResetRestoresTheStartingRates) {
+  TemporaryEmployee::SetDailyWage(9);
+  SalesEmployee::SetCommissionRate(9);
+  ResetClassWideRates();
+  EXPECT_EQ(TemporaryEmployee::GetDailyWage(), kStartDailyWage);
+  EXPECT_EQ(SalesEmployee::GetCommissionRate(), kStartCommissionRate);
+}
+
+TEST_F(EmployeeTest, KindsAndWhatTheyInclude) {
+  const RegularEmployee regular("a", "", "", Date(1, 1, 1), 0);
+  const TemporaryEmployee temporary("a", "", "", Date(1, 1, 1), 0);
+  const SalesEmployee sales("a", "", "", Date(1, 1, 1), 0, 0);
+  EXPECT_EQ(regular.Kind(), EmployeeKind::kRegular);
+  EXPECT_EQ(temporary.Kind(), EmployeeKind::kTemporary);
+  EXPECT_EQ(sales.Kind(), EmployeeKind::kSales);
+  EXPECT_TRUE(RegularEmployee::Includes(EmployeeKind::kSales));
+  EXPECT_FALSE(RegularEmployee::Includes(EmployeeKind::kTemporary));
+  EXPECT_FALSE(SalesEmployee::Includes(EmployeeKind::kRegular));
+  EXPECT_FALSE(TemporaryEmployee::Includes(EmployeeKind::kSales));
+  EXPECT_EQ(KindCast<RegularEmployee>(static_cast<const Employee&>(sales))
+                .GetSalary(),
+            0);
+}
+
 TEST_F(EmployeeTest, KindNamesAreSixBytes) {
   const RegularEmployee regular("a", "", "", Date(1, 1, 1), 0);
   const TemporaryEmployee temporary("a", "", "", Date(1, 1, 1), 0);

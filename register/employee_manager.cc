@@ -10,14 +10,12 @@ constexpr std::int32_t kCapacityStep = 5;
 
 }  // namespace
 
-EmployeeManager::EmployeeManager(std::ostream& out, std::streambuf& in)
+EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out)
     : items(std::make_unique<std::unique_ptr<Employee>[]>(kCapacityStep)),
       capacity(kCapacityStep),
       count(0),
       consoleOut(out),
-      consoleIn(in, out) {
-  ResetClassWideRates();
-}
+      consoleIn(in, out) {}
 
 EmployeeManager::~EmployeeManager() = default;
 
@@ -39,7 +37,7 @@ std::int32_t EmployeeManager::FindByName(const char* name) const {
   return -1;
 }
 
-Employee* EmployeeManager::EmployeeAt(std::int32_t index) const {
+const Employee* EmployeeManager::EmployeeAt(std::int32_t index) const {
   return items[index].get();
 }
 
@@ -55,18 +53,17 @@ void EmployeeManager::SetAddressAt(std::int32_t index, const char* address) {
   items[index]->SetAddress(address);
 }
 
-// The setters trust the caller, which has told the kind by KindName().
 void EmployeeManager::SetSalaryAt(std::int32_t index, std::int32_t salary) {
-  static_cast<RegularEmployee*>(items[index].get())->SetSalary(salary);
+  KindCast<RegularEmployee>(*items[index]).SetSalary(salary);
 }
 
 void EmployeeManager::SetDaysWorkedAt(std::int32_t index, std::int32_t days) {
-  static_cast<TemporaryEmployee*>(items[index].get())->SetDaysWorked(days);
+  KindCast<TemporaryEmployee>(*items[index]).SetDaysWorked(days);
 }
 
 void EmployeeManager::SetSalesVolumeAt(std::int32_t index,
                                        std::int32_t volume) {
-  static_cast<SalesEmployee*>(items[index].get())->SetSalesVolume(volume);
+  KindCast<SalesEmployee>(*items[index]).SetSalesVolume(volume);
 }
 
 void EmployeeManager::SetDailyWage(std::int32_t wage) {

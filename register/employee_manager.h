@@ -8,29 +8,28 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <streambuf>
 
-#include "console/console_input.h"
 #include "records/employee.h"
+#include "terminal/console_input.h"
+#include "terminal/input_source.h"
 
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {
  public:
-  /// An empty register for a fresh run (rates at their starting values),
-  /// talking to the console through `out` and `in`.
-  EmployeeManager(std::ostream& out, std::streambuf& in);
+  /// An empty register, talking to the console through `in` and `out`.
+  EmployeeManager(InputSource& in, std::ostream& out);
   EmployeeManager(const EmployeeManager&) = delete;
   EmployeeManager& operator=(const EmployeeManager&) = delete;
   ~EmployeeManager();
 
-  // Storage and list operations.
+  // Storage and list operations: register/employee_manager.cc.
 
   /// Takes ownership of `employee` and stores it after the others.
   void Append(std::unique_ptr<Employee> employee);
   /// Index of the first employee named exactly `name`, or -1.
   std::int32_t FindByName(const char* name) const;
   /// The employee at an index that FindByName returned.
-  Employee* EmployeeAt(std::int32_t index) const;
+  const Employee* EmployeeAt(std::int32_t index) const;
   /// Destroys the employee at `index`; the later ones move up by one.
   void RemoveAt(std::int32_t index);
   void SetAddressAt(std::int32_t index, const char* address);
@@ -52,31 +51,32 @@ class EmployeeManager {
 
   // The console front end.
 
-  /// The main menu loop; returns on q or at end of input.
+  /// The main menu loop; returns on q or when input stops for good
+  /// (console/menu.cc).
   void Run();
-  /// Menu option 1.
+  /// Menu option 1 (console/add_dialogue.cc).
   void AddEmployee();
-  /// Menu option 2.
+  /// Menu option 2 (console/search_delete_dialogues.cc).
   void SearchEmployee();
-  /// Menu option 3.
+  /// Menu option 3 (console/change_dialogue.cc).
   void ChangeEmployee();
-  /// Menu option 4: the table on the console.
+  /// Menu option 4: the table on the console (console/menu.cc).
   void ListEmployees();
-  /// Menu option 5: the table into a file the user names.
+  /// Menu option 5: the table into a file the user names
+  /// (console/save_dialogue.cc).
   void SaveEmployees();
-  /// Menu option 6.
+  /// Menu option 6 (console/search_delete_dialogues.cc).
   void DeleteEmployee();
 
-  // The changes option 3 offers, each on the employee at `index`.
-
+ private:
+  // The changes option 3 offers, each on the employee at `index`
+  // (console/change_dialogue.cc).
   void ChangeAddress(std::int32_t index);
   void ChangeSalary(std::int32_t index);
   void ChangeDaysWorked(std::int32_t index);
   void ChangeDailyWage(std::int32_t index);
   void ChangeSalesVolume(std::int32_t index);
   void ChangeCommissionRate(std::int32_t index);
-
- private:
 
   std::unique_ptr<std::unique_ptr<Employee>[]> items;
   std::int32_t capacity;

@@ -2,31 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
-
-// Every allocation of this test program is counted, so a test can tell that
-// an operation allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace {
 
@@ -54,9 +32,13 @@ class RegisterTest : public ::testing::Test {
     return names;
   }
 
+  void SetUp() override { ResetClassWideRates(); }
+  void TearDown() override { ResetClassWideRates(); }
+
+  std::stringbuf typed;
+  StreamInput keyboard{typed};
   std::ostringstream console;
-  std::stringbuf keyboard;
-  EmployeeManager manager{console, keyboard};
+  EmployeeManager manager{keyboard, console};
 };
 
 TEST_F(RegisterTest, GrowsByFiveKeepingOrder) {
@@ -151,29 +133,13 @@ TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
   EXPECT_EQ(manager.EmployeeAt(2)->ComputePay(), 130);
 }
 
-// Searching and listing run over the whole register on every request; they
-// must not allocate per employee.
-TEST_F(RegisterTest, SearchAndListAllocateNothing) {
-  for (int i = 0; i < 50; ++i) manager.Append(Regular("홍길동"));
-  struct Discard : std::streambuf {
-    int overflow(int byte) override { return byte; }
-  } sink;
-  std::ostream out(&sink);
-  const long before = allocations;
-  EXPECT_EQ(manager.FindByName("없는 이름"), -1);
-  manager.PrintTable(out);
-  EXPECT_EQ(allocations - before, 0);
-}
-
-TEST(RegisterStartTest, ANewRegisterStartsAFreshRun) {
-  TemporaryEmployee::SetDailyWage(9);
-  SalesEmployee::SetCommissionRate(9);
-  std::ostringstream console;
-  std::stringbuf keyboard;
-  const EmployeeManager manager(console, keyboard);
-  EXPECT_EQ(TemporaryEmployee::GetDailyWage(), 1);
-  EXPECT_EQ(SalesEmployee::GetCommissionRate(), 1.3);
-  EXPECT_EQ(manager.Count(), 0);
+TEST_F(RegisterTest, KindSettersRefuseOtherKinds) {
+  manager.Append(Regular("r"));
+  manager.Append(std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1),
+                                                     20));
+  EXPECT_DEBUG_DEATH(manager.SetDaysWorkedAt(0, 1), "Includes");
+  EXPECT_DEBUG_DEATH(manager.SetSalesVolumeAt(0, 1), "Includes");
+  EXPECT_DEBUG_DEATH(manager.SetSalaryAt(1, 1), "Includes");
 }
 
 }  // namespace

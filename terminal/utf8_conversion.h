@@ -3,13 +3,15 @@
 // input reader. The dialogues never see them: they write and read CP949.
 // Bytes with no counterpart become "?": an invalid CP949 byte on the way
 // out, a character CP949 lacks (or broken UTF-8) on the way in.
-#ifndef CONSOLE_UTF8_CONVERSION_H_
-#define CONSOLE_UTF8_CONVERSION_H_
+#ifndef TERMINAL_UTF8_CONVERSION_H_
+#define TERMINAL_UTF8_CONVERSION_H_
 
 #include <iconv.h>
 
 #include <streambuf>
 #include <string>
+
+#include "terminal/input_source.h"
 
 /// Owns one iconv(3) conversion descriptor.
 class Converter {
@@ -57,19 +59,23 @@ class Cp949ToUtf8Buf : public std::streambuf {
 };
 
 /// Input: reads UTF-8 lines from `source`, gives them as CP949 bytes.
-class Utf8ToCp949Buf : public std::streambuf {
+class Utf8ToCp949Buf : public InputSource {
  public:
-  explicit Utf8ToCp949Buf(std::streambuf& source);
+  explicit Utf8ToCp949Buf(InputSource& source);
   bool IsOpen() const { return converter_.IsOpen(); }
+
+  InputStop WhyStopped() const override { return source_.WhyStopped(); }
+  int ErrorNumber() const override { return source_.ErrorNumber(); }
+  void Resume() override { source_.Resume(); }
 
  protected:
   int underflow() override;
 
  private:
-  std::streambuf& source_;
+  InputSource& source_;
   Converter converter_;
   std::string line_;
   std::string converted_;
 };
 
-#endif  // CONSOLE_UTF8_CONVERSION_H_
+#endif  // TERMINAL_UTF8_CONVERSION_H_

@@ -1,4 +1,4 @@
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 #include <langinfo.h>
 #include <strings.h>
@@ -40,14 +40,19 @@ bool UserLocaleIsUtf8() {
   return utf8;
 }
 
+ConsoleFacts ProbeStandardStreams() {
+  return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
+          UserLocaleIsUtf8()};
+}
+
 namespace {
 
-// Puts a converter over `plain` when `descriptor` is a terminal and this
-// system can convert; the console then reads or writes through it.
-template <typename Converting>
-std::streambuf* ConvertIfTerminal(int descriptor, std::streambuf& plain,
-                                  std::unique_ptr<Converting>& converter) {
-  if (!isatty(descriptor)) return &plain;
+// Puts a converter over `plain` when its stream is a terminal and this system
+// can convert; the console then reads or writes through it.
+template <typename Stream, typename Converting>
+Stream* ConvertIfTerminal(bool terminal, Stream& plain,
+                          std::unique_ptr<Converting>& converter) {
+  if (!terminal) return &plain;
   converter = std::make_unique<Converting>(plain);
   if (converter->IsOpen()) return converter.get();
   converter.reset();
@@ -56,10 +61,10 @@ std::streambuf* ConvertIfTerminal(int descriptor, std::streambuf& plain,
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(std::streambuf& in, std::streambuf& out,
-                                 bool utf8_locale)
+TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
+                                 const ConsoleFacts& facts)
     : input_(&in), output_(&out) {
-  if (!utf8_locale) return;
-  input_ = ConvertIfTerminal(STDIN_FILENO, in, in_converter_);
-  output_ = ConvertIfTerminal(STDOUT_FILENO, out, out_converter_);
+  if (!facts.utf8_locale) return;
+  input_ = ConvertIfTerminal(facts.input_is_terminal, in, in_converter_);
+  output_ = ConvertIfTerminal(facts.output_is_terminal, out, out_converter_);
 }

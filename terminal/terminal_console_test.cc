@@ -1,4 +1,4 @@
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +79,33 @@ TEST_F(LocaleEnvironmentTest, DecidesByTheLocaleOrItsName) {
   }
 }
 
-TEST(TerminalConsoleTest, NothingIsConvertedOutsideAUtf8Locale) {
-  std::stringbuf in("x");
-  std::stringbuf out;
-  TerminalConsole console(in, out, false);
-  EXPECT_FALSE(console.ConvertsInput());
-  EXPECT_FALSE(console.ConvertsOutput());
-  EXPECT_EQ(&console.input(), &in);
-  EXPECT_EQ(&console.output(), &out);
+// Only a terminal under a UTF-8 locale is converted, each direction on its
+// own.
+TEST(TerminalConsoleTest, ConvertsEachTerminalStreamUnderUtf8) {
+  const struct {
+    ConsoleFacts facts;
+    bool converts_input;
+    bool converts_output;
+  } cases[] = {
+      {{true, true, true}, true, true},
+      {{true, false, true}, true, false},
+      {{false, true, true}, false, true},
+      {{false, false, true}, false, false},
+      {{true, true, false}, false, false},
+  };
+  for (const auto& c : cases) {
+    std::stringbuf typed("x");
+    StreamInput in(typed);
+    std::stringbuf out;
+    TerminalConsole console(in, out, c.facts);
+    const std::string what = std::to_string(c.facts.input_is_terminal) +
+                             std::to_string(c.facts.output_is_terminal) +
+                             std::to_string(c.facts.utf8_locale);
+    EXPECT_EQ(console.ConvertsInput(), c.converts_input) << what;
+    EXPECT_EQ(console.ConvertsOutput(), c.converts_output) << what;
+    EXPECT_EQ(&console.input() == &in, !c.converts_input) << what;
+    EXPECT_EQ(&console.output() == &out, !c.converts_output) << what;
+  }
 }
 
 }  // namespace

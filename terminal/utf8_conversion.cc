@@ -1,6 +1,8 @@
-#include "console/utf8_conversion.h"
+#include "terminal/utf8_conversion.h"
 
 #include <cerrno>
+
+#include "terminal/cp949.h"
 
 namespace {
 
@@ -9,9 +11,14 @@ constexpr char kReplacement = '?';
 // iconv_open(3) reports failure as this very value.
 const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
-// A byte CP949 cannot start a character with is dropped alone; its
-// neighbour may still begin a valid one.
-std::size_t SkipOneByte(const unsigned char*, std::size_t) { return 1; }
+// A lead and a trail byte that name no character are one unknown character;
+// any other byte that cannot start one is dropped alone, since its neighbour
+// may still begin a valid one.
+std::size_t SkipCp949Character(const unsigned char* bytes, std::size_t left) {
+  return left >= 2 && cp949::IsLeadByte(bytes[0]) && cp949::IsTrailByte(bytes[1])
+             ? 2
+             : 1;
+}
 
 // A UTF-8 sequence that cannot be converted is dropped whole, so one
 // character becomes one "?"; a cut-short one ends at the first byte that
@@ -105,12 +112,12 @@ int Cp949ToUtf8Buf::sync() {
 }
 
 void Cp949ToUtf8Buf::Drain(bool final) {
-  converter_.Convert(staged_, converted_, final, SkipOneByte);
+  converter_.Convert(staged_, converted_, final, SkipCp949Character);
   sink_.sputn(converted_.data(), static_cast<std::streamsize>(converted_.size()));
   converted_.clear();
 }
 
-Utf8ToCp949Buf::Utf8ToCp949Buf(std::streambuf& source)
+Utf8ToCp949Buf::Utf8ToCp949Buf(InputSource& source)
     : source_(source), converter_("CP949", "UTF-8") {}
 
 // One whole line is read and converted at a time, so no character is ever

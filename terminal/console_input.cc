@@ -1,7 +1,10 @@
-#include "console/console_input.h"
+#include "terminal/console_input.h"
 
 #include <charconv>
 #include <ostream>
+#include <string>
+
+#include "terminal/cp949.h"
 
 namespace {
 
@@ -15,27 +18,24 @@ bool IsSpace(int byte) {
 
 bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
-// A lead byte starts a two-byte character when another byte of the same line
-// follows it.
-bool IsLeadByte(int byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 // Enough for a sign and every significant digit of a 32-bit value plus one,
 // so anything longer is known to be out of range without storing it.
 constexpr std::size_t kNumberDigitsKept = 12;
 
 }  // namespace
 
-ConsoleInput::ConsoleInput(std::streambuf& source, std::ostream& out)
+ConsoleInput::ConsoleInput(InputSource& source, std::ostream& out)
     : source_(source), out_(out) {}
 
 int ConsoleInput::Peek() {
-  if (at_end_) return EOF;
+  if (stopped_) return EOF;
   // Whatever was written must be on the screen before the program may wait.
   if (source_.in_avail() <= 0) out_.flush();
   // A char stream buffer gives each byte as 0-255, never as EOF.
   const int byte = source_.sgetc();
   if (byte == std::streambuf::traits_type::eof()) {
-    at_end_ = true;
+    stopped_ = true;
+    stop_ = source_.WhyStopped();
     return EOF;
   }
   return byte;
@@ -44,71 +44,62 @@ int ConsoleInput::Peek() {
 // Only called once Peek() has seen a byte.
 void ConsoleInput::Consume() { last_consumed_ = source_.sbumpc(); }
 
-int ConsoleInput::ReadChar() {
+void ConsoleInput::Resume() {
+  if (stopped_ && stop_ == InputStop::kCancelled) {
+    source_.Resume();
+    stopped_ = false;
+    // Whatever was typed before the cancel is gone with it.
+    last_consumed_ = kLineBreak;
+  }
+}
+
+// Input that ends for good may end in the middle of a last answer, which is
+// still taken; a cancel or an error drops whatever it cut short.
+bool ConsoleInput::CutShort() const {
+  return stopped_ && stop_ != InputStop::kEnd;
+}
+
+std::optional<char> ConsoleInput::ReadChar() {
   const int byte = Peek();
-  if (byte != EOF) Consume();
-  return byte;
+  if (byte == EOF) return std::nullopt;
+  Consume();
+  return static_cast<char>(byte);
 }
 
 bool ConsoleInput::DiscardPendingInput() {
-  if (last_consumed_ != kLineBreak) SkipRestOfLine();
-  return !at_end_;
+  if (last_consumed_ != kLineBreak) return SkipRestOfLine();
+  return !stopped_;
 }
 
-void ConsoleInput::SkipRestOfLine() {
-  for (int byte = ReadChar(); byte != EOF && byte != kLineBreak;
-       byte = ReadChar()) {
+bool ConsoleInput::SkipRestOfLine() {
+  for (std::optional<char> byte = ReadChar(); byte; byte = ReadChar()) {
+    if (*byte == kLineBreak) return true;
   }
+  return false;
 }
 
-bool ConsoleInput::ReadLine(char* buffer, std::size_t size) {
+std::optional<String> ConsoleInput::ReadLine(std::size_t size) {
   const std::size_t limit = size - 1;
-  std::size_t stored = 0;
-  bool full = false;
-  int lead = EOF;  // a lead byte whose partner has not been seen yet
-  auto store = [&](const unsigned char* bytes, std::size_t count) {
-    if (full || stored + count > limit) {
-      full = true;
-      return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      buffer[stored++] = static_cast<char>(bytes[i]);
-    }
-  };
-
-  int byte = ReadChar();
-  if (byte == EOF) {
-    buffer[0] = '\0';
-    return false;
+  if (Peek() == EOF) return std::nullopt;
+  // One byte past the limit is enough to tell whether the last character
+  // fits; the rest of a long line is dropped as it comes.
+  std::string kept;
+  for (std::optional<char> byte = ReadChar(); byte && *byte != kLineBreak;
+       byte = ReadChar()) {
+    if (kept.size() <= limit) kept += *byte;
   }
-  for (; byte != EOF && byte != kLineBreak; byte = ReadChar()) {
-    if (lead != EOF) {
-      const unsigned char pair[] = {static_cast<unsigned char>(lead),
-                                    static_cast<unsigned char>(byte)};
-      store(pair, 2);
-      lead = EOF;
-    } else if (IsLeadByte(byte)) {
-      lead = byte;
-    } else {
-      const unsigned char single = static_cast<unsigned char>(byte);
-      store(&single, 1);
-    }
-  }
-  if (lead != EOF) {
-    const unsigned char single = static_cast<unsigned char>(lead);
-    store(&single, 1);
-  }
-  buffer[stored] = '\0';
-  return true;
+  if (CutShort()) return std::nullopt;
+  kept.resize(cp949::FittingPrefix(kept, limit));
+  return String(kept.c_str());
 }
 
-NumberRead ConsoleInput::ReadNumber(std::int32_t& value) {
+ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
   int byte = Peek();
   while (byte != EOF && IsSpace(byte)) {
     Consume();
     byte = Peek();
   }
-  if (byte == EOF) return NumberRead::kEndOfInput;
+  if (byte == EOF) return Number::kStopped;
 
   char text[kNumberDigitsKept + 1];
   std::size_t length = 0;
@@ -125,24 +116,23 @@ NumberRead ConsoleInput::ReadNumber(std::int32_t& value) {
     if (byte == '0' && length == first_digit) continue;
     if (length < kNumberDigitsKept) text[length++] = static_cast<char>(byte);
   }
-  if (!any_digit) return NumberRead::kBadNumber;
+  if (CutShort()) return Number::kStopped;
+  if (!any_digit) return Number::kBad;
   if (length == first_digit) text[length++] = '0';
 
   std::int32_t parsed = 0;
   const auto result = std::from_chars(text, text + length, parsed);
   if (result.ec != std::errc() || result.ptr != text + length) {
-    return NumberRead::kBadNumber;
+    return Number::kBad;
   }
   value = parsed;
-  return NumberRead::kNumber;
+  return Number::kRead;
 }
 
-std::optional<int> ConsoleInput::AskChoice(const char* prompt) {
+std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
   out_ << prompt;
-  DiscardPendingInput();
-  const int choice = ReadChar();
-  if (choice == EOF) return std::nullopt;
-  return choice;
+  if (!DiscardPendingInput()) return std::nullopt;
+  return ReadChar();
 }
 
 std::optional<std::int32_t> ConsoleInput::AskNumber(const char* prompt) {
@@ -161,12 +151,14 @@ bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
                               std::size_t count) {
   for (;;) {
     out_ << prompt;
-    NumberRead read = NumberRead::kNumber;
-    for (std::size_t i = 0; i < count && read == NumberRead::kNumber; ++i) {
+    Number read = Number::kRead;
+    for (std::size_t i = 0; i < count && read == Number::kRead; ++i) {
       read = ReadNumber(values[i]);
     }
-    if (read == NumberRead::kNumber) return true;
-    if (read == NumberRead::kEndOfInput) return false;
+    if (read == Number::kRead) return true;
+    if (read == Number::kStopped) return false;
+    // Told even when the bad number's line was the last of the input, so
+    // the output always shows why the answer was refused.
     SkipRestOfLine();
     out_ << kBadNumberMessage;
   }

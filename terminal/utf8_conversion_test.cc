@@ -1,4 +1,4 @@
-#include "console/utf8_conversion.h"
+#include "terminal/utf8_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,8 @@ TEST(Utf8ToCp949Test, ConvertsEachLine) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    std::stringbuf keyboard(c.typed);
+    std::stringbuf typed(c.typed);
+    StreamInput keyboard(typed);
     Utf8ToCp949Buf converter(keyboard);
     ASSERT_TRUE(converter.IsOpen());
     EXPECT_EQ(ReadAll(converter), c.read) << c.typed;
