@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "console/answer_sizes.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -12,11 +13,6 @@ namespace {
 constexpr std::int32_t kRegular = 1;
 constexpr std::int32_t kTemporary = 2;
 constexpr std::int32_t kSales = 3;
-
-// Buffer sizes of the answers: each keeps at most one byte less.
-constexpr std::size_t kNameSize = 10;
-constexpr std::size_t kResidentNumberSize = 20;
-constexpr std::size_t kAddressSize = 30;
 
 constexpr char kSalaryPrompt[] = "기본 월급여(만원): ";
 

@@ -1,5 +1,7 @@
 // Menu option 3: finds an employee by name, offers the changes his kind
 // allows, applies the chosen one and confirms it with the value read back.
+// The confirmations allocate nothing, so a change that was applied is never
+// reported as failed for want of memory.
 // Each kind's offer is one menu table; the choice is one byte read with the
 // rest of its line still pending, so "2 150" sets the salary at once.
 #include <cstdint>
@@ -7,13 +9,10 @@
 #include <ostream>
 
 #include "console/menu_table.h"
+#include "console/answer_sizes.h"
 #include "register/employee_manager.h"
 
 namespace {
-
-// Buffer sizes of the answers: each keeps at most one byte less.
-constexpr std::size_t kNameSize = 10;
-constexpr std::size_t kAddressSize = 20;
 
 constexpr char kAddressLabel[] = " 1. 주소 수정 \n";
 constexpr char kSalaryLabel[] = " 2. 기본급여(만원) 수정 \n";
@@ -79,7 +78,7 @@ void EmployeeManager::ChangeAddress(std::int32_t index) {
   if (!address) return;
   SetAddressAt(index, address->CStr());
   const Employee* const employee = EmployeeAt(index);
-  consoleOut << employee->GetName() << "의 주소가 " << employee->GetAddress()
+  consoleOut << employee->Name() << "의 주소가 " << employee->Address()
              << "으로 변경되었습니다.\n";
 }
 
@@ -89,7 +88,7 @@ void EmployeeManager::ChangeSalary(std::int32_t index) {
   if (!salary) return;
   SetSalaryAt(index, *salary);
   const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(index));
-  consoleOut << employee.GetName() << "의 기본급여(만원)가"
+  consoleOut << employee.Name() << "의 기본급여(만원)가"
              << employee.GetSalary() << "만원으로 변경되었습니다.\n";
 }
 
@@ -99,7 +98,7 @@ void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
   if (!days) return;
   SetDaysWorkedAt(index, *days);
   const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(index));
-  consoleOut << employee.GetName() << "의 일한 날수가"
+  consoleOut << employee.Name() << "의 일한 날수가"
              << employee.GetDaysWorked() << "(일)로 변경되었습니다.\n";
 }
 
@@ -119,7 +118,7 @@ void EmployeeManager::ChangeSalesVolume(std::int32_t index) {
   if (!volume) return;
   SetSalesVolumeAt(index, *volume);
   const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(index));
-  consoleOut << employee.GetName() << "의 판매량이"
+  consoleOut << employee.Name() << "의 판매량이"
              << employee.GetSalesVolume() << "으로 변경되었습니다.\n";
 }
 

@@ -1,6 +1,8 @@
 // The main menu loop: one table of choices, one loop that prints and
 // dispatches it. Only this loop asks why input stopped: the dialogues just
 // return when an answer does not come.
+#include <cerrno>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -26,14 +28,14 @@ constexpr char kQuitLabel[] = " q. 종료 \n \n";
 
 }  // namespace
 
-void EmployeeManager::Run() {
+int EmployeeManager::Run() {
   consoleOut << "\n 사원(급여)관리 프로그램 Version 1.1\n";
   for (;;) {
     consoleOut << "\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n";
     kMenu.WriteLabels(consoleOut);
     consoleOut << kQuitLabel << " >> ";
-    std::optional<char> choice;
-    if (consoleIn.DiscardPendingInput()) choice = consoleIn.ReadChar();
+    std::optional<Character> choice;
+    if (consoleIn.DiscardPendingInput()) choice = consoleIn.ReadCharacter();
     if (!choice) {
       // A cancelled choice is simply asked again; any other stop can bring
       // no further choice, so it ends the run as q does.
@@ -46,11 +48,14 @@ void EmployeeManager::Run() {
     // A choice on the last line of the input is still carried out, even with
     // no line break after it; its dialogue then meets the end itself.
     static_cast<void>(consoleIn.DiscardPendingInput());
-    if (*choice == kQuitKey) break;
-    if (const MenuRow<Dialogue>* row = kMenu.Find(*choice)) {
-      (this->*row->handler)();
+    if (choice->first() == kQuitKey) break;
+    if (const MenuRow<Dialogue>* row = kMenu.Find(choice->first())) {
+      RunDialogue(row->handler);
     } else {
-      consoleOut << "잘못된 입력입니다 -> " << *choice << '\n' << std::flush;
+      // A two-byte character is echoed whole, so the output stays CP949.
+      consoleOut << "잘못된 입력입니다 -> ";
+      consoleOut.write(choice->bytes, static_cast<std::streamsize>(choice->size));
+      consoleOut << '\n' << std::flush;
     }
     // A dialogue abandoned by the user changed nothing; its unfinished line
     // is closed and the menu comes back.
@@ -60,6 +65,19 @@ void EmployeeManager::Run() {
     }
   }
   consoleOut << "프로그램을 종료합니다. \n" << std::flush;
+  if (consoleIn.Stop() != InputStop::kError) return 0;
+  return consoleIn.ErrorNumber() != 0 ? consoleIn.ErrorNumber() : EIO;
+}
+
+// Every dialogue changes the register only once nothing more can fail, so
+// running out of memory part-way leaves it as it was and the user can still
+// save.
+void EmployeeManager::RunDialogue(void (EmployeeManager::*dialogue)()) {
+  try {
+    (this->*dialogue)();
+  } catch (const std::bad_alloc&) {
+    consoleOut << "메모리가 부족하여 처리하지 못했습니다. \n";
+  }
 }
 
 void EmployeeManager::ListEmployees() { PrintTable(consoleOut); }

@@ -1,27 +1,20 @@
 // Menu option 5: writes the register's table to a file the user names.
-#include <fstream>
 #include <optional>
 #include <ostream>
 
+#include "console/answer_sizes.h"
 #include "register/employee_manager.h"
-
-namespace {
-
-// Buffer size of the typed file name: it keeps at most one byte less.
-constexpr std::size_t kFileNameSize = 30;
-
-}  // namespace
+#include "terminal/file_save.h"
 
 // A report that silently failed to reach its file would be lost, so every
-// failure of opening, writing or closing is told; success stays silent.
+// failure is told; success stays silent. A name longer than its field is
+// refused rather than cut, since a cut name is another file.
 void EmployeeManager::SaveEmployees() {
   consoleOut << "저장할 파일 이름을 입력하세요 >>";
   const std::optional<String> fileName = consoleIn.ReadLine(kFileNameSize);
   if (!fileName) return;
-  std::ofstream file(fileName->CStr(), std::ios::out | std::ios::trunc);
-  if (file) {
-    PrintTable(file);
-    file.close();
-  }
-  if (!file) consoleOut << "파일을 저장하지 못했습니다. \n";
+  const bool saved =
+      !consoleIn.LineWasCut() &&
+      SaveFile(fileName->CStr(), [this](std::ostream& file) { PrintTable(file); });
+  if (!saved) consoleOut << "파일을 저장하지 못했습니다. \n";
 }

@@ -3,19 +3,12 @@
 #include <optional>
 #include <ostream>
 
+#include "console/answer_sizes.h"
 #include "register/employee_manager.h"
-
-namespace {
-
-// Buffer sizes of the typed names: each keeps at most one byte less.
-constexpr std::size_t kSearchNameSize = 10;
-constexpr std::size_t kDeleteNameSize = 20;
-
-}  // namespace
 
 void EmployeeManager::SearchEmployee() {
   consoleOut << "검색할 사원이름을 입력하세요. >> ";
-  const std::optional<String> name = consoleIn.ReadLine(kSearchNameSize);
+  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
   if (!name) return;
   const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {
@@ -28,7 +21,7 @@ void EmployeeManager::SearchEmployee() {
 
 void EmployeeManager::DeleteEmployee() {
   consoleOut << "삭제할 사원이름을 입력하세요 >> ";
-  const std::optional<String> name = consoleIn.ReadLine(kDeleteNameSize);
+  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
   if (!name) return;
   const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {

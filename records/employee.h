@@ -39,6 +39,10 @@ class Employee {
   String GetName() const { return name; }
   /// A copy of the address.
   String GetAddress() const { return address; }
+  /// The name itself, for writing it out without a copy.
+  const String& Name() const { return name; }
+  /// The address itself, for writing it out without a copy.
+  const String& Address() const { return address; }
   void SetAddress(const char* text) { address = text; }
   /// True when the name equals `text` byte for byte (no copy is made).
   bool HasName(const char* text) const { return name.Compare(text) == 0; }

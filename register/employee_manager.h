@@ -51,9 +51,10 @@ class EmployeeManager {
 
   // The console front end.
 
-  /// The main menu loop; returns on q or when input stops for good
+  /// The main menu loop; returns on q or when input stops for good, with
+  /// the system's error number when reading failed, else 0
   /// (console/menu.cc).
-  void Run();
+  int Run();
   /// Menu option 1 (console/add_dialogue.cc).
   void AddEmployee();
   /// Menu option 2 (console/search_delete_dialogues.cc).
@@ -69,6 +70,9 @@ class EmployeeManager {
   void DeleteEmployee();
 
  private:
+  // Runs one menu option; running out of memory in it is told, not fatal.
+  void RunDialogue(void (EmployeeManager::*dialogue)());
+
   // The changes option 3 offers, each on the employee at `index`
   // (console/change_dialogue.cc).
   void ChangeAddress(std::int32_t index);

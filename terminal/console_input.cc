@@ -27,12 +27,27 @@ constexpr std::size_t kNumberDigitsKept = 12;
 ConsoleInput::ConsoleInput(InputSource& source, std::ostream& out)
     : source_(source), out_(out) {}
 
-int ConsoleInput::Peek() {
-  if (stopped_) return EOF;
+int ConsoleInput::SourceByte() {
   // Whatever was written must be on the screen before the program may wait.
   if (source_.in_avail() <= 0) out_.flush();
   // A char stream buffer gives each byte as 0-255, never as EOF.
-  const int byte = source_.sgetc();
+  return source_.sgetc();
+}
+
+int ConsoleInput::Peek() {
+  if (stopped_) return EOF;
+  if (held_cr_) return '\r';
+  int byte = SourceByte();
+  if (byte == '\r') {
+    // Only the byte after it tells whether a CR ends the line (CR LF, as a
+    // script written on Windows has it) or is data.
+    source_.sbumpc();
+    byte = SourceByte();
+    if (byte != kLineBreak) {
+      held_cr_ = true;
+      return '\r';
+    }
+  }
   if (byte == std::streambuf::traits_type::eof()) {
     stopped_ = true;
     stop_ = source_.WhyStopped();
@@ -42,12 +57,20 @@ int ConsoleInput::Peek() {
 }
 
 // Only called once Peek() has seen a byte.
-void ConsoleInput::Consume() { last_consumed_ = source_.sbumpc(); }
+void ConsoleInput::Consume() {
+  if (held_cr_) {
+    held_cr_ = false;
+    last_consumed_ = '\r';
+    return;
+  }
+  last_consumed_ = source_.sbumpc();
+}
 
 void ConsoleInput::Resume() {
   if (stopped_ && stop_ == InputStop::kCancelled) {
     source_.Resume();
     stopped_ = false;
+    held_cr_ = false;
     // Whatever was typed before the cancel is gone with it.
     last_consumed_ = kLineBreak;
   }
@@ -78,18 +101,37 @@ bool ConsoleInput::SkipRestOfLine() {
   return false;
 }
 
+std::optional<Character> ConsoleInput::ReadCharacter() {
+  const std::optional<char> first = ReadChar();
+  if (!first) return std::nullopt;
+  Character character{{*first, '\0'}, 1};
+  if (cp949::IsLeadByte(static_cast<unsigned char>(*first))) {
+    const int next = Peek();
+    if (next != EOF && cp949::IsTrailByte(static_cast<unsigned char>(next))) {
+      Consume();
+      character.bytes[1] = static_cast<char>(next);
+      character.size = 2;
+    }
+  }
+  return character;
+}
+
 std::optional<String> ConsoleInput::ReadLine(std::size_t size) {
   const std::size_t limit = size - 1;
   if (Peek() == EOF) return std::nullopt;
   // One byte past the limit is enough to tell whether the last character
   // fits; the rest of a long line is dropped as it comes.
   std::string kept;
+  std::size_t length = 0;
   for (std::optional<char> byte = ReadChar(); byte && *byte != kLineBreak;
        byte = ReadChar()) {
     if (kept.size() <= limit) kept += *byte;
+    ++length;
   }
   if (CutShort()) return std::nullopt;
   kept.resize(cp949::FittingPrefix(kept, limit));
+  // A NUL byte ends the stored text as surely as the limit does.
+  line_was_cut_ = kept.size() < length || kept.find('\0') != std::string::npos;
   return String(kept.c_str());
 }
 

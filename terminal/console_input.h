@@ -18,7 +18,17 @@
 #include "records/values.h"
 #include "terminal/input_source.h"
 
-/// Reads the console's answers byte by byte from one input source.
+/// One character typed: a byte, or a lead byte with its trail byte.
+struct Character {
+  char bytes[2];
+  std::size_t size;
+
+  /// The first byte, which a menu choice is known by.
+  char first() const { return bytes[0]; }
+};
+
+/// Reads the console's answers byte by byte from one input source. A CR
+/// right before a line break is part of the line break.
 class ConsoleInput {
  public:
   /// Reads from `source`; writes prompts to `out` and flushes it before any
@@ -28,6 +38,10 @@ class ConsoleInput {
   /// The next byte, whatever it is.
   std::optional<char> ReadChar();
 
+  /// The next character: its first byte and, when that is a lead byte and a
+  /// trail byte follows, the trail byte too.
+  std::optional<Character> ReadCharacter();
+
   /// Drops the rest of the current line, unless the last byte consumed was a
   /// line break or nothing has been consumed yet. False once input stopped.
   [[nodiscard]] bool DiscardPendingInput();
@@ -36,6 +50,9 @@ class ConsoleInput {
   /// code page 949 characters that fits in size-1 bytes; the rest of the line
   /// and its line break are dropped.
   std::optional<String> ReadLine(std::size_t size);
+
+  /// True when the last line read kept less than the whole line.
+  bool LineWasCut() const { return line_was_cut_; }
 
   /// Writes `prompt`, drops the pending rest of the line, reads one byte.
   std::optional<char> AskChoice(const char* prompt);
@@ -67,12 +84,15 @@ class ConsoleInput {
   bool AskNumbers(const char* prompt, std::int32_t* values, std::size_t count);
   bool SkipRestOfLine();
   bool CutShort() const;
+  int SourceByte();
   int Peek();
   void Consume();
 
   InputSource& source_;
   std::ostream& out_;
   int last_consumed_ = '\n';
+  bool held_cr_ = false;  // a CR taken from the source that is not a line end
+  bool line_was_cut_ = false;
   bool stopped_ = false;
   InputStop stop_ = InputStop::kEnd;
 };

@@ -17,6 +17,9 @@ class SystemConsole {
   virtual InputSource& input() = 0;
   /// Where every text of the program goes.
   virtual std::streambuf& output() = 0;
+  /// Writes out whatever output is still held; gives the system's error
+  /// number of the first write to standard output that failed, or 0.
+  virtual int FinishOutput() = 0;
 };
 
 /// Sets up this platform's console for the process's standard streams.

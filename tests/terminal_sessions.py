@@ -5,8 +5,8 @@ an invalid Hangul choice, quit) is run through a pipe, which must always give
 the raw CP949 bytes, and in a pseudo-terminal under several locales. The
 terminal has echo and output post-processing turned off, so what arrives is
 exactly what the program wrote. Under a UTF-8 locale it must equal the piped
-CP949 output converted to UTF-8 (the lone byte the invalid-choice message
-echoes shows as "?"), the table must be aligned on screen, and the saved file
+CP949 output converted to UTF-8 (a byte that is not CP949 would show as
+"?"), the table must be aligned on screen, and the saved file
 must be byte for byte the piped one.
 
 usage: terminal_sessions.py PROGRAM
@@ -133,8 +133,8 @@ def main():
             text = output.decode("utf-8", "replace")
             check(" 검색결과 ... \n일반직 홍길동" in text,
                   "terminal %s: 홍길동 typed in UTF-8 not found" % locale)
-            check("잘못된 입력입니다 -> ?\n" in text,
-                  "terminal %s: lone lead byte not shown as ?" % locale)
+            check("잘못된 입력입니다 -> 가\n" in text,
+                  "terminal %s: a Hangul choice not echoed whole" % locale)
             # Typed text is not echoed, so the header follows the prompt.
             table = [line[line.find("["):] for line in text.split("\n")
                      if line.startswith(("[ 0]", " >> [no]"))]

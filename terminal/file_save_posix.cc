@@ -1,0 +1,124 @@
+// A name that is a symbolic link saves into the file it leads to and keeps
+// the link. A name that is not a regular file (a device, a FIFO) cannot be
+// replaced and is written in place, without waiting for a FIFO's reader.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ostream>
+
+#include "terminal/file_save.h"
+#include "terminal/posix_streams.h"
+
+namespace {
+
+#ifdef EMPLOYEE_CONFINED_SAVES
+// A build that a fuzzer drives may only write inside its own folder.
+constexpr bool kConfined = true;
+#else
+constexpr bool kConfined = false;
+#endif
+
+constexpr int kMostLinksFollowed = 40;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where `path` ends once every symbolic link on the way is followed; a loop
+// is left for the open to refuse.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) break;
+    const std::string link(target, static_cast<std::size_t>(length));
+    path = link[0] == '/' ? link : FolderOf(path) + link;
+  }
+  return path;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes everything to `descriptor`, which stays open; with `durable`, the
+// bytes are on the disk when it returns true.
+bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write,
+              bool durable) {
+  FdOutput buffer(descriptor);
+  std::ostream out(&buffer);
+  write(out);
+  out.flush();
+  if (!out || buffer.ErrorNumber() != 0) return false;
+  return !durable || fsync(descriptor) == 0;
+}
+
+bool WriteInPlace(const std::string& path, int flags, bool durable,
+                  const std::function<void(std::ostream&)>& write) {
+  // Opening without blocking fails at once on a FIFO with no reader; the
+  // writes themselves then block as usual.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | flags, 0666);
+  if (descriptor < 0) return false;
+  const int status = fcntl(descriptor, F_GETFL);
+  bool written = status != -1 &&
+                 fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != -1 &&
+                 WriteAll(descriptor, write, durable);
+  written = close(descriptor) == 0 && written;
+  return written;
+}
+
+// The new content goes to a file of its own, with a short name so that a
+// long target name cannot push it past the limit, and replaces the target
+// by rename only once it is complete.
+bool Replace(const std::string& path, const struct stat* existing,
+             const std::function<void(std::ostream&)>& write) {
+  std::string temporary = FolderOf(path) + ".em-XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    // A folder the user may not create files in can still hold a file he
+    // may write: that one is written in place, as an ordinary save would.
+    const bool may_write_in_place =
+        existing != nullptr && (errno == EACCES || errno == EPERM);
+    return may_write_in_place && WriteInPlace(path, O_TRUNC, true, write);
+  }
+  const mode_t mode =
+      existing != nullptr ? existing->st_mode & 07777 : NewFileMode();
+  bool saved = fchmod(descriptor, mode) == 0;
+  if (saved && existing != nullptr) {
+    // Only an administrator can give the file back to its owner; anyone else
+    // saving it owns it already.
+    static_cast<void>(fchown(descriptor, existing->st_uid, existing->st_gid));
+  }
+  saved = saved && WriteAll(descriptor, write, true);
+  saved = close(descriptor) == 0 && saved;
+  saved = saved && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!saved) unlink(temporary.c_str());
+  return saved;
+}
+
+}  // namespace
+
+bool SaveFile(const std::string& name,
+              const std::function<void(std::ostream&)>& write) {
+  if (name.empty()) return false;
+  if (kConfined && (name[0] == '/' || name.find("..") != std::string::npos)) {
+    return false;
+  }
+  const std::string path = FollowLinks(name);
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ENOENT && Replace(path, nullptr, write);
+  }
+  if (!S_ISREG(status.st_mode)) return WriteInPlace(path, O_TRUNC, false, write);
+  // An existing file the user may not write is not his to replace.
+  if (access(path.c_str(), W_OK) != 0) return false;
+  return Replace(path, &status, write);
+}
