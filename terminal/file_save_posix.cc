@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <ostream>
+#include <utility>
 
 #include "terminal/file_save.h"
 #include "terminal/posix_streams.h"
@@ -61,18 +62,62 @@ bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write,
   return !durable || fsync(descriptor) == 0;
 }
 
+// Owns an open descriptor; closing it is part of a save's success.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+  int get() const { return descriptor_; }
+  bool Close() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return close(descriptor) == 0;
+  }
+
+ private:
+  int descriptor_;
+};
+
+// The new file beside the target, removed unless it took the target's name.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string name_template)
+      : name_(std::move(name_template)), descriptor_(mkstemp(name_.data())) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (descriptor_.get() >= 0 || !renamed_) unlink(name_.c_str());
+  }
+
+  bool IsOpen() const { return descriptor_.get() >= 0; }
+  Descriptor& descriptor() { return descriptor_; }
+  bool RenameTo(const std::string& path) {
+    renamed_ = rename(name_.c_str(), path.c_str()) == 0;
+    return renamed_;
+  }
+
+ private:
+  std::string name_;
+  Descriptor descriptor_;
+  bool renamed_ = false;
+};
+
 bool WriteInPlace(const std::string& path, int flags, bool durable,
                   const std::function<void(std::ostream&)>& write) {
   // Opening without blocking fails at once on a FIFO with no reader; the
   // writes themselves then block as usual.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | flags, 0666);
-  if (descriptor < 0) return false;
-  const int status = fcntl(descriptor, F_GETFL);
-  bool written = status != -1 &&
-                 fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != -1 &&
-                 WriteAll(descriptor, write, durable);
-  written = close(descriptor) == 0 && written;
-  return written;
+  Descriptor file(open(path.c_str(), O_WRONLY | O_NONBLOCK | flags, 0666));
+  if (file.get() < 0) return false;
+  const int status = fcntl(file.get(), F_GETFL);
+  const bool written = status != -1 &&
+                       fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != -1 &&
+                       WriteAll(file.get(), write, durable);
+  return file.Close() && written;
 }
 
 // The new content goes to a file of its own, with a short name so that a
@@ -80,28 +125,25 @@ bool WriteInPlace(const std::string& path, int flags, bool durable,
 // by rename only once it is complete.
 bool Replace(const std::string& path, const struct stat* existing,
              const std::function<void(std::ostream&)>& write) {
-  std::string temporary = FolderOf(path) + ".em-XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
+  TemporaryFile temporary(FolderOf(path) + ".em-XXXXXX");
+  if (!temporary.IsOpen()) {
     // A folder the user may not create files in can still hold a file he
     // may write: that one is written in place, as an ordinary save would.
     const bool may_write_in_place =
         existing != nullptr && (errno == EACCES || errno == EPERM);
     return may_write_in_place && WriteInPlace(path, O_TRUNC, true, write);
   }
+  const int descriptor = temporary.descriptor().get();
   const mode_t mode =
       existing != nullptr ? existing->st_mode & 07777 : NewFileMode();
-  bool saved = fchmod(descriptor, mode) == 0;
-  if (saved && existing != nullptr) {
+  if (fchmod(descriptor, mode) != 0) return false;
+  if (existing != nullptr) {
     // Only an administrator can give the file back to its owner; anyone else
     // saving it owns it already.
     static_cast<void>(fchown(descriptor, existing->st_uid, existing->st_gid));
   }
-  saved = saved && WriteAll(descriptor, write, true);
-  saved = close(descriptor) == 0 && saved;
-  saved = saved && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!saved) unlink(temporary.c_str());
-  return saved;
+  return WriteAll(descriptor, write, true) && temporary.descriptor().Close() &&
+         temporary.RenameTo(path);
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <cerrno>
 
+namespace {
+
+constexpr std::size_t kOutputBufferSize = 64 * 1024;
+
+}  // namespace
+
 int FdInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   // Asked again after the end, a terminal would wait for a new line.
@@ -28,8 +34,9 @@ int FdInput::underflow() {
 // then flushes its prompt before a read that may block.
 std::streamsize FdInput::showmanyc() { return ended_ ? -1 : 0; }
 
-FdOutput::FdOutput(int descriptor) : descriptor_(descriptor) {
-  setp(buffer_, buffer_ + sizeof buffer_);
+FdOutput::FdOutput(int descriptor)
+    : descriptor_(descriptor), buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
+  setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }
 
 FdOutput::~FdOutput() { WriteOut(); }
@@ -62,5 +69,5 @@ void FdOutput::WriteOut() {
       error_ = errno;
     }
   }
-  setp(buffer_, buffer_ + sizeof buffer_);
+  setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }

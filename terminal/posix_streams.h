@@ -4,6 +4,7 @@
 #ifndef TERMINAL_POSIX_STREAMS_H_
 #define TERMINAL_POSIX_STREAMS_H_
 
+#include <memory>
 #include <streambuf>
 
 #include "terminal/input_source.h"
@@ -51,7 +52,9 @@ class FdOutput : public std::streambuf {
 
   int descriptor_;
   int error_ = 0;
-  char buffer_[64 * 1024];
+  // On the heap: when memory runs out, failing to get it is an error the
+  // program reports, while a stack that cannot grow would crash it.
+  std::unique_ptr<char[]> buffer_;
 };
 
 #endif  // TERMINAL_POSIX_STREAMS_H_
