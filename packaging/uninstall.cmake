@@ -1,0 +1,21 @@
+# Removes every file named in an install manifest (cmake -DMANIFEST=... -P),
+# then the program's own documents folder once it is empty. Folders shared
+# with other programs (bin, the manual sections) stay.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build.")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(folder_name "${folder}" NAME)
+  if(folder_name STREQUAL "employee-manager" AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${folder}")
+    endif()
+  endif()
+endforeach()
