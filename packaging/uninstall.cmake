@@ -1,11 +1,13 @@
 # Removes every file named in an install manifest (cmake -DMANIFEST=... -P),
-# then the program's own documents folder once it is empty. Folders shared
-# with other programs (bin, the manual sections) stay.
+# under $DESTDIR as the install was, then the program's own documents folder
+# once it is empty. Folders shared with other programs (bin, the manual
+# sections) stay.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build.")
 endif()
 file(STRINGS "${MANIFEST}" installed)
-foreach(file IN LISTS installed)
+foreach(installed_file IN LISTS installed)
+  set(file "$ENV{DESTDIR}${installed_file}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
