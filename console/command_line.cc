@@ -52,7 +52,7 @@ CommandLine Refuse(std::string complaint) {
 // "--name" or "--name=value", where name may be any prefix that only one
 // option starts with.
 CommandLine ReadLongOption(const std::string& argument) {
-  const std::string_view body = std::string_view(argument).substr(2);
+  const std::string_view body = std::string_view{argument}.substr(2);
   const std::string_view name = body.substr(0, body.find('='));
   std::vector<const LongOption*> matches;
   for (const LongOption& option : kLongOptions) {
