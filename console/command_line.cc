@@ -1,7 +1,5 @@
 #include "console/command_line.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -11,7 +9,6 @@
 namespace {
 
 constexpr int kExitSuccess = 0;
-constexpr int kExitCannotWrite = 1;
 constexpr int kExitBadCommandLine = 2;
 
 constexpr char kProgramName[] = "employee-manager";
@@ -120,7 +117,6 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const CommandLine command_line = ParseCommandLine(arguments);
-  errno = 0;
   switch (command_line.action) {
     case CommandLineAction::kRunSession:
       return std::nullopt;
@@ -130,16 +126,11 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
           << std::flush;
       return kExitBadCommandLine;
     case CommandLineAction::kShowHelp:
-      out << kHelp;
+      out << kHelp << std::flush;
       break;
     case CommandLineAction::kShowVersion:
-      out << kProgramName << ' ' << kProgramVersion << '\n';
+      out << kProgramName << ' ' << kProgramVersion << '\n' << std::flush;
       break;
   }
-  if (out.flush()) return kExitSuccess;
-  // The stream keeps no reason of its own; the failed write left it in errno.
-  err << kProgramName << ": cannot write standard output";
-  if (errno != 0) err << ": " << std::strerror(errno);
-  err << '\n' << std::flush;
-  return kExitCannotWrite;
+  return kExitSuccess;
 }

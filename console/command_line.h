@@ -29,8 +29,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// Carries out `argv` when it asks for anything but the session: the help
 /// (Korean, CP949, on `out`, which presents it as the dialogues are), the
-/// version on `out`, or a complaint on `err`. Returns the exit status then,
-/// nothing when the session is to start.
+/// version on `out`, or a complaint on `err`. Returns the exit status then
+/// (whether `out` got through is the console's to tell), nothing when the
+/// session is to start.
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
                                      std::ostream& out, std::ostream& err);
 

@@ -99,15 +99,4 @@ TEST(AnswerCommandLineTest, WritesWhereEachAnswerBelongs) {
   }
 }
 
-TEST(AnswerCommandLineTest, FailedWriteIsToldWithStatusOne) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  std::ostringstream err;
-  const char* const argv[] = {"employee-manager", "--version"};
-  EXPECT_EQ(AnswerCommandLine(2, argv, out, err), 1);
-  EXPECT_EQ(err.str().rfind("employee-manager: cannot write standard output", 0),
-            0u)
-      << err.str();
-}
-
 }  // namespace
