@@ -1,33 +1,58 @@
 # Thin wrapper over CMake: `make run` starts the program, `make test` runs
-# every test under the sanitizers, `make bench` measures the program.
+# every test under the sanitizers, `make install` and `make package` install
+# it or build its Debian package, `make bench` measures the program. Each
+# target first makes sure of the Debian packages it needs, and only those.
 BUILD_DIR := build
 TEST_DIR := build-test
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
+ENSURE := @./tools/ensure-deps.sh
 
-.PHONY: all run test bench tidy clean deps
+# CMake's own progress is enough; the sub-makes need not announce folders.
+MAKEFLAGS += --no-print-directory
 
-all: deps
+.PHONY: all run test package test-package install uninstall bench tidy clean
+
+all:
+	$(ENSURE) build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: all
 	./$(BUILD_DIR)/employee-manager
 
-test: deps
+test:
+	$(ENSURE) build test
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DEMPLOYEE_SANITIZE=ON -DEMPLOYEE_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD_DIR) --target uninstall
+
+package: all
+	$(ENSURE) package
+	cmake --build $(BUILD_DIR) --target package
+
+# The package's control fields and file list, checked after building it.
+test-package: package
+	$(ENSURE) python
+	cmake --build $(BUILD_DIR) --target check-package
+
 bench: all
+	$(ENSURE) python
+	cmake --build $(BUILD_DIR) --target peak-memory
 	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
 # clang knows no CP949 execution charset; the last flag given wins.
 tidy: all
+	$(ENSURE) tidy
 	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
 	  $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc)
-
-deps:
-	@./tools/ensure-deps.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR)

@@ -1,10 +1,14 @@
-// The entry point: one register, one console, one run of the menu. The exit
-// status tells a script whether the session's input and output got through.
+// The entry point: one register, one console, one run of the menu, unless
+// the command line asks for something else. The exit status tells a script
+// whether the command line was right and the session's input and output got
+// through.
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
+#include "console/command_line.h"
 #include "register/employee_manager.h"
 #include "terminal/system_console.h"
 
@@ -19,17 +23,21 @@ int Fail(const char* what, int error) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
     const std::unique_ptr<SystemConsole> console = OpenSystemConsole();
     int read_error = 0;
+    std::optional<int> answered;
     {
       std::ostream out(&console->output());
-      EmployeeManager manager(console->input(), out);
-      read_error = manager.Run();
+      answered = AnswerCommandLine(argc, argv, out, std::cerr);
+      if (!answered) {
+        EmployeeManager manager(console->input(), out);
+        read_error = manager.Run();
+      }
     }
     const int write_error = console->FinishOutput();
-    int status = 0;
+    int status = answered.value_or(0);
     if (read_error != 0) status = Fail("cannot read standard input", read_error);
     if (write_error != 0) {
       status = Fail("cannot write standard output", write_error);

@@ -1,0 +1,136 @@
+#include "console/command_line.h"
+
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "console/version.h"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitBadCommandLine = 2;
+
+constexpr char kProgramName[] = "employee-manager";
+
+// Every line fits 80 columns, a Hangul syllable taking two.
+constexpr char kHelp[] =
+    "사용법: employee-manager [옵션]\n"
+    "사원의 인적 사항과 급여를 관리하는 대화형 프로그램입니다. 메뉴에서\n"
+    "번호를 골라 사원을 추가, 검색, 수정, 삭제하고, 전체 사원 목록을 화면에\n"
+    "보이거나 파일로 저장합니다. 금액의 단위는 만원입니다.\n"
+    "\n"
+    "옵션:\n"
+    "  -h, --help     이 도움말을 보이고 끝냅니다\n"
+    "  -V, --version  버전을 보이고 끝냅니다\n"
+    "\n"
+    "대화는 키보드로 진행합니다. 스크립트는 답을 한 줄에 하나씩 표준 입력으로\n"
+    "넘길 수 있습니다. 예: printf '4\\nq\\n' | employee-manager\n"
+    "5번 메뉴는 전체 사원 표를 입력한 이름의 파일에 CP949로 저장합니다\n"
+    "(상대 경로는 현재 디렉터리 기준). 저장하지 않은 사원 정보는 프로그램이\n"
+    "끝나면 사라집니다.\n"
+    "\n"
+    "자세한 설명: man employee-manager\n";
+
+struct LongOption {
+  std::string_view name;
+  CommandLineAction action;
+};
+
+constexpr LongOption kLongOptions[] = {
+    {"help", CommandLineAction::kShowHelp},
+    {"version", CommandLineAction::kShowVersion},
+};
+
+CommandLine Refuse(std::string complaint) {
+  return {CommandLineAction::kRefuse, std::move(complaint)};
+}
+
+// "--name" or "--name=value", where name may be any prefix that only one
+// option starts with.
+CommandLine ReadLongOption(const std::string& argument) {
+  const std::string_view body = std::string_view{argument}.substr(2);
+  const std::string_view name = body.substr(0, body.find('='));
+  std::vector<const LongOption*> matches;
+  for (const LongOption& option : kLongOptions) {
+    if (option.name == name) {
+      matches = {&option};
+      break;
+    }
+    if (option.name.substr(0, name.size()) == name) matches.push_back(&option);
+  }
+  if (matches.empty()) return Refuse("unrecognized option '" + argument + "'");
+  if (matches.size() > 1) {
+    std::string complaint =
+        "option '" + argument + "' is ambiguous; possibilities:";
+    for (const LongOption* option : matches) {
+      complaint += " '--" + std::string(option->name) + "'";
+    }
+    return Refuse(complaint);
+  }
+  if (name.size() != body.size()) {
+    return Refuse("option '--" + std::string(matches.front()->name) +
+                  "' doesn't allow an argument");
+  }
+  return {matches.front()->action, {}};
+}
+
+// A cluster such as "-hV": its first letter decides, since both options end
+// the program at once.
+CommandLine ReadShortOptions(const std::string& argument) {
+  switch (argument[1]) {
+    case 'h':
+      return {CommandLineAction::kShowHelp, {}};
+    case 'V':
+      return {CommandLineAction::kShowVersion, {}};
+    default:
+      return Refuse(std::string("invalid option -- '") + argument[1] + "'");
+  }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  const std::string* first_operand = nullptr;
+  bool options_ended = false;
+  for (const std::string& argument : arguments) {
+    const bool is_option =
+        !options_ended && argument.size() > 1 && argument[0] == '-';
+    if (!is_option) {
+      if (first_operand == nullptr) first_operand = &argument;
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (argument[1] == '-') {
+      return ReadLongOption(argument);
+    } else {
+      return ReadShortOptions(argument);
+    }
+  }
+  if (first_operand != nullptr) {
+    return Refuse("unexpected argument '" + *first_operand + "'");
+  }
+  return {};
+}
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
+                                     std::ostream& out, std::ostream& err) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const CommandLine command_line = ParseCommandLine(arguments);
+  switch (command_line.action) {
+    case CommandLineAction::kRunSession:
+      return std::nullopt;
+    case CommandLineAction::kRefuse:
+      err << kProgramName << ": " << command_line.complaint << "\nTry '"
+          << kProgramName << " --help' for more information.\n"
+          << std::flush;
+      return kExitBadCommandLine;
+    case CommandLineAction::kShowHelp:
+      out << kHelp << std::flush;
+      break;
+    case CommandLineAction::kShowVersion:
+      out << kProgramName << ' ' << kProgramVersion << '\n' << std::flush;
+      break;
+  }
+  return kExitSuccess;
+}

@@ -1,0 +1,38 @@
+// The program's command line, read in the conventions of GNU programs:
+// -h/--help and -V/--version, long options abbreviated to any unambiguous
+// prefix, short options clustered, "--" ending the options, and the messages
+// getopt_long gives for everything else. With no argument the interactive
+// session starts exactly as it always has.
+#ifndef CONSOLE_COMMAND_LINE_H_
+#define CONSOLE_COMMAND_LINE_H_
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line asks the program to do.
+enum class CommandLineAction { kRunSession, kShowHelp, kShowVersion, kRefuse };
+
+/// The command line as read: an action and, to refuse, the reason.
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::kRunSession;
+  /// For kRefuse, the complaint without the program's name, e.g.
+  /// "invalid option -- 'x'".
+  std::string complaint;
+};
+
+/// Reads the arguments that follow the program's name. Options are taken in
+/// order and the first that asks for help, the version or is wrong decides;
+/// an operand is refused only when no option decided.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+/// Carries out `argv` when it asks for anything but the session: the help
+/// (Korean, CP949, on `out`, which presents it as the dialogues are), the
+/// version on `out`, or a complaint on `err`. Returns the exit status then
+/// (whether `out` got through is the console's to tell), nothing when the
+/// session is to start.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
+                                     std::ostream& out, std::ostream& err);
+
+#endif  // CONSOLE_COMMAND_LINE_H_

@@ -1,0 +1,77 @@
+"""`cmake --install` into a scratch DESTDIR, and the uninstall that undoes it.
+
+The installed tree must hold exactly the program, its two manual pages and
+its documents, with the program executable and runnable from there; the
+uninstall script must then remove every one of those files and the
+program's own documents folder.
+
+usage: install_tree.py CMAKE BUILD_DIR UNINSTALL_SCRIPT
+"""
+
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT_SECONDS = 120
+PREFIX = "/usr/local"
+EXPECTED = {
+    "bin/employee-manager": 0o755,
+    "share/man/man1/employee-manager.1": 0o644,
+    "share/man/ko/man1/employee-manager.1": 0o644,
+    "share/doc/employee-manager/README.md": 0o644,
+    "share/doc/employee-manager/LICENSE": 0o644,
+    "share/doc/employee-manager/copyright": 0o644,
+}
+
+
+def files_under(root):
+    found = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            found[os.path.relpath(path, root)] = stat.S_IMODE(
+                os.lstat(path).st_mode)
+    return found
+
+
+def main():
+    cmake, build_dir, uninstall = sys.argv[1:4]
+    failures = []
+    with tempfile.TemporaryDirectory() as destdir:
+        env = dict(os.environ, DESTDIR=destdir)
+        subprocess.run([cmake, "--install", build_dir, "--prefix", PREFIX],
+                       env=env, check=True, stdout=subprocess.DEVNULL,
+                       timeout=TIMEOUT_SECONDS)
+        root = destdir + PREFIX
+        installed = files_under(root)
+        if installed != EXPECTED:
+            failures.append("installed %r\n  expected %r" %
+                            (sorted(installed.items()),
+                             sorted(EXPECTED.items())))
+        program = os.path.join(root, "bin/employee-manager")
+        if os.path.exists(program):
+            shown = subprocess.run([program, "--version"], capture_output=True,
+                                   timeout=TIMEOUT_SECONDS)
+            if shown.returncode != 0 or \
+                    not shown.stdout.startswith(b"employee-manager "):
+                failures.append("installed program: %r" % (shown,))
+
+        manifest = os.path.join(build_dir, "install_manifest.txt")
+        subprocess.run([cmake, "-DMANIFEST=" + manifest, "-P", uninstall],
+                       env=env, check=True, stdout=subprocess.DEVNULL,
+                       timeout=TIMEOUT_SECONDS)
+        left = files_under(destdir)
+        if left:
+            failures.append("uninstall left %r" % sorted(left))
+        if os.path.exists(os.path.join(root, "share/doc/employee-manager")):
+            failures.append("uninstall left the documents folder")
+    for failure in failures:
+        print("FAIL", failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

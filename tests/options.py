@@ -1,0 +1,181 @@
+"""The command line of the real program: status, standard output, standard error.
+
+Each case runs the program with its arguments and no standard input (or the
+input given), and compares all three results exactly; the help is checked for
+what it must say rather than restated. Then the version is checked against
+the build's and against the banner, and the help's presentation in a
+pseudo-terminal.
+
+usage: options.py PROGRAM VERSION
+"""
+
+import errno
+import os
+import pty
+import select
+import subprocess
+import sys
+import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import transcript  # noqa: E402
+
+TIMEOUT_SECONDS = 30
+TRY = b"Try 'employee-manager --help' for more information.\n"
+SESSION_QUIT = (transcript.MACROS["banner"] + transcript.MENU +
+                "프로그램을 종료합니다. \n").encode("cp949")
+HELP = object()  # the stdout of a case that must be the help text
+
+
+def refusal(complaint):
+    return b"employee-manager: " + complaint.encode() + b"\n" + TRY
+
+
+def cases(version):
+    shown = ("employee-manager %s\n" % version).encode()
+    return [
+        # arguments, standard input, status, standard output, standard error
+        ([], b"q\n", 0, SESSION_QUIT, b""),
+        ([], b"", 0, SESSION_QUIT, b""),
+        (["--"], b"q\n", 0, SESSION_QUIT, b""),
+        (["--version"], b"q\n", 0, shown, b""),
+        (["-V"], b"", 0, shown, b""),
+        (["--vers"], b"", 0, shown, b""),
+        (["--help"], b"q\n", 0, HELP, b""),
+        (["-h"], b"", 0, HELP, b""),
+        (["--he"], b"", 0, HELP, b""),
+        (["-hV"], b"", 0, HELP, b""),
+        (["foo", "--help"], b"", 0, HELP, b""),
+        (["--bogus"], b"q\n", 2, b"", refusal("unrecognized option '--bogus'")),
+        (["-x"], b"", 2, b"", refusal("invalid option -- 'x'")),
+        (["-xh"], b"", 2, b"", refusal("invalid option -- 'x'")),
+        (["foo"], b"q\n", 2, b"", refusal("unexpected argument 'foo'")),
+        (["--", "-h"], b"", 2, b"", refusal("unexpected argument '-h'")),
+        (["--help=yes"], b"", 2, b"",
+         refusal("option '--help' doesn't allow an argument")),
+        (["--="], b"", 2, b"",
+         refusal("option '--=' is ambiguous; possibilities: "
+                 "'--help' '--version'")),
+    ]
+
+
+def run(program, arguments, given, stdout=subprocess.PIPE):
+    return subprocess.run([program] + arguments, input=given, stdout=stdout,
+                          stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+
+
+def help_faults(text):
+    """What is wrong with the help's bytes, as a list of messages."""
+    try:
+        lines = text.decode("cp949").split("\n")
+    except UnicodeDecodeError as error:
+        return ["help is not CP949: %s" % error]
+    faults = []
+    if lines[0] != "사용법: employee-manager [옵션]":
+        faults.append("first line %r" % lines[0])
+    for option in ("  -h, --help ", "  -V, --version "):
+        if not any(line.startswith(option) for line in lines):
+            faults.append("no line for %r" % option)
+    if "man employee-manager" not in text.decode("cp949"):
+        faults.append("does not point to the manual page")
+    if lines[-1] != "":
+        faults.append("does not end with a line break")
+    for line in lines:
+        width = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1
+                    for c in line)
+        if width > 79:
+            faults.append("%d columns: %r" % (width, line))
+    return faults
+
+
+def check_cases(program, version):
+    failures = []
+    help_text = run(program, ["--help"], b"").stdout
+    failures += ["--help: " + fault for fault in help_faults(help_text)]
+    for arguments, given, status, out, err in cases(version):
+        result = run(program, arguments, given)
+        expected_out = help_text if out is HELP else out
+        got = (result.returncode, result.stdout, result.stderr)
+        if got != (status, expected_out, err):
+            failures.append("%r: expected %r\n  got %r" %
+                            (arguments, (status, expected_out, err), got))
+    return failures
+
+
+def check_version(program, version):
+    """--version says the build's version, and the banner agrees with it."""
+    failures = []
+    shown = run(program, ["--version"], b"").stdout.decode()
+    if shown != "employee-manager %s\n" % version:
+        failures.append("--version says %r, the build %r" % (shown, version))
+    banner = run(program, [], b"").stdout.decode("cp949").split("\n")[1]
+    banner_version = banner.rsplit("Version ", 1)[-1]
+    if version.split(".")[:2] != banner_version.split("."):
+        failures.append("banner %r disagrees with version %r" %
+                        (banner, version))
+    with open("/dev/full", "wb") as full:
+        result = run(program, ["--version"], b"", stdout=full)
+    expected = (1, b"employee-manager: cannot write standard output: "
+                   + os.strerror(errno.ENOSPC).encode() + b"\n")
+    if (result.returncode, result.stderr) != expected:
+        failures.append("--version > /dev/full: expected %r, got %r" %
+                        (expected, (result.returncode, result.stderr)))
+    return failures
+
+
+def in_terminal(program, arguments, env):
+    """What the program writes to a pseudo-terminal, and its status."""
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            os.execve(program, [program] + arguments, env)
+        finally:
+            os._exit(127)
+    shown = bytearray()
+    while True:
+        ready, _, _ = select.select([master], [], [], TIMEOUT_SECONDS)
+        if not ready:
+            os.kill(pid, 9)
+            raise AssertionError("no output for %d s" % TIMEOUT_SECONDS)
+        try:
+            data = os.read(master, 4096)
+        except OSError:  # the program ended and closed the terminal
+            break
+        if not data:
+            break
+        shown += data
+    _, status = os.waitpid(pid, 0)
+    os.close(master)
+    return os.waitstatus_to_exitcode(status), bytes(shown)
+
+
+def check_terminal(program):
+    """The help reaches a terminal as the dialogues do."""
+    failures = []
+    help_text = run(program, ["--help"], b"").stdout
+    # The terminal turns each line feed into CR LF on the way out.
+    as_shown = help_text.replace(b"\n", b"\r\n")
+    for locale, expected in (("C.UTF-8", help_text.decode("cp949")
+                              .encode("utf-8").replace(b"\n", b"\r\n")),
+                             ("ko_KR.CP949", as_shown)):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+               "TERM": "xterm", "LANG": locale}
+        status, shown = in_terminal(program, ["--help"], env)
+        if (status, shown) != (0, expected):
+            failures.append("--help at a %s terminal: status %d, %r" %
+                            (locale, status, shown[:120]))
+    return failures
+
+
+def main():
+    program, version = sys.argv[1], sys.argv[2]
+    failures = (check_cases(program, version) +
+                check_version(program, version) + check_terminal(program))
+    for failure in failures:
+        print("FAIL", failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,125 @@
+"""The Debian package as built: control fields, file list and file contents.
+
+Checks what `dpkg-deb --info` and `--contents` report, then unpacks the
+package and checks the files Debian is particular about: a stripped program
+that runs, manual pages and changelog compressed with `gzip -9n` (no name,
+no time stamp), a machine-readable copyright file, and a changelog whose
+latest entry is this version.
+
+usage: package_contents.py DEB VERSION ARCHITECTURE
+"""
+
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT_SECONDS = 60
+DOC = "usr/share/doc/employee-manager/"
+FILES = {
+    "usr/bin/employee-manager": "-rwxr-xr-x",
+    "usr/share/man/man1/employee-manager.1.gz": "-rw-r--r--",
+    "usr/share/man/ko/man1/employee-manager.1.gz": "-rw-r--r--",
+    DOC + "README.md": "-rw-r--r--",
+    DOC + "LICENSE": "-rw-r--r--",
+    DOC + "copyright": "-rw-r--r--",
+    DOC + "changelog.gz": "-rw-r--r--",
+}
+GZIPPED = [path for path in FILES if path.endswith(".gz")]
+COPYRIGHT_FORMAT = ("Format: https://www.debian.org/doc/packaging-manuals/"
+                    "copyright-format/1.0/\n")
+
+
+def dpkg_deb(*arguments):
+    return subprocess.run(["dpkg-deb"] + list(arguments), check=True,
+                          capture_output=True, timeout=TIMEOUT_SECONDS
+                          ).stdout.decode()
+
+
+def check_control(deb, version, architecture):
+    def field(name):
+        return dpkg_deb("--field", deb, name).strip()
+
+    failures = []
+    expected = {"Package": "employee-manager", "Version": version,
+                "Architecture": architecture, "Section": "utils",
+                "Priority": "optional"}
+    for name, value in expected.items():
+        if field(name) != value:
+            failures.append("%s is %r, expected %r" % (name, field(name), value))
+    # Filled in by dpkg-shlibdeps from the libraries the program links.
+    depends = field("Depends")
+    for library in ("libc6 (>= ", "libstdc++6 (>= "):
+        if library not in depends:
+            failures.append("Depends %r lacks %s" % (depends, library))
+    if not re.fullmatch(r".+ <[^@ ]+@[^@ ]+>", field("Maintainer")):
+        failures.append("Maintainer %r is no name and address" %
+                        field("Maintainer"))
+    description = field("Description").split("\n")
+    if len(description) < 2 or not description[0]:
+        failures.append("Description needs a synopsis and a long text: %r" %
+                        description)
+    return failures
+
+
+def check_file_list(deb):
+    listed = {}
+    for line in dpkg_deb("--contents", deb).splitlines():
+        mode, owner, _, _, _, path = line.split(None, 5)
+        if owner != "root/root":
+            return ["%s is owned by %s" % (path, owner)]
+        if not mode.startswith("d"):
+            listed[path[2:]] = mode  # paths start with ./
+    if listed != FILES:
+        return ["files %r\n  expected %r" % (sorted(listed.items()),
+                                            sorted(FILES.items()))]
+    return []
+
+
+def check_files(deb, version):
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        dpkg_deb("--extract", deb, root)
+        program = os.path.join(root, "usr/bin/employee-manager")
+        kind = subprocess.run(["file", "-b", program], capture_output=True,
+                              check=True, timeout=TIMEOUT_SECONDS).stdout
+        if b", stripped" not in kind:
+            failures.append("program not stripped: %r" % kind)
+        shown = subprocess.run([program, "--version"], capture_output=True,
+                               timeout=TIMEOUT_SECONDS).stdout.decode()
+        if shown != "employee-manager %s\n" % version:
+            failures.append("packaged program says %r" % shown)
+        for path in GZIPPED:
+            with open(os.path.join(root, path), "rb") as file:
+                data = file.read()
+            # Header: magic, method, flags (FNAME is bit 3), 4-byte mtime,
+            # extra flags (2: best compression).
+            if data[3] & 0x08 or data[4:8] != b"\0\0\0\0" or data[8] != 2:
+                failures.append("%s is not gzip -9n" % path)
+        with gzip.open(os.path.join(root, DOC + "changelog.gz"), "rt") as log:
+            top = log.readline()
+        if not top.startswith("employee-manager (%s) " % version):
+            failures.append("changelog starts %r" % top)
+        with open(os.path.join(root, DOC + "copyright")) as copyright_file:
+            if copyright_file.readline() != COPYRIGHT_FORMAT:
+                failures.append("copyright is not machine-readable")
+        with gzip.open(os.path.join(root, "usr/share/man/ko/man1/"
+                                    "employee-manager.1.gz"), "rb") as page:
+            page.read().decode("utf-8")  # raises unless the page is UTF-8
+    return failures
+
+
+def main():
+    deb, version, architecture = sys.argv[1:4]
+    failures = (check_control(deb, version, architecture) +
+                check_file_list(deb) + check_files(deb, version))
+    for failure in failures:
+        print("FAIL", failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
