@@ -1,0 +1,275 @@
+"""Hostile conditions the system can put the program in, one table of cases.
+
+Each case prepares a scratch folder, runs the real program there with its
+standard streams, limits and typed input arranged, and checks the exit
+status, standard error exactly, what standard output must (or must not)
+hold, and what is on disk afterwards.
+
+usage: fault_cases.py PROGRAM PLAIN_PROGRAM
+(PLAIN_PROGRAM is the build without sanitizers, which cannot run under an
+address-space limit.)
+"""
+
+import os
+import resource
+import stat
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT_SECONDS = 60
+CLOSING = "프로그램을 종료합니다. \n".encode("cp949")
+SAVE_FAILED = "파일을 저장하지 못했습니다. \n".encode("cp949")
+OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n".encode("cp949")
+HEADER = ("[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
+          "[ 입사일 ] [ 급여액 ]\n").encode("cp949")
+OLD_CONTENT = b"yesterday's good list\n"
+
+
+def cp949(text):
+    return text.encode("cp949")
+
+
+def adds(count, name="e"):
+    """Typed input adding `count` regular employees."""
+    return b"".join(cp949("1\n1\n%s%d\n000000-0000000\n서울\n2007 3 5\n%d\n"
+                          % (name, i, i)) for i in range(count))
+
+
+def read(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def rows(table):
+    return table.count(b"\n") - 1
+
+
+class Case:
+    def __init__(self, name, typed=b"", *, stdin="pipe", stdout="pipe",
+                 limits=(), plain=False, status=0, stderr=b"", shows=(),
+                 hides=(), setup=None, disk=None, ends=CLOSING):
+        self.name = name
+        self.typed = typed
+        self.stdin = stdin      # "pipe", "closed" or "folder"
+        self.stdout = stdout    # "pipe" or a path such as /dev/full
+        self.limits = limits    # (resource, soft limit) pairs
+        self.plain = plain
+        self.status = status
+        self.stderr = stderr
+        self.shows = shows      # byte strings standard output must hold
+        self.hides = hides      # byte strings it must not hold
+        self.setup = setup      # setup(folder), before the run
+        self.disk = disk        # disk(folder, stdout) -> failure or None
+        self.ends = ends        # what standard output must end with
+
+
+def setup_good_file(folder):
+    with open(os.path.join(folder, "good.txt"), "wb") as f:
+        f.write(OLD_CONTENT)
+
+
+def check_good_file_kept(folder, _):
+    if read(folder, "good.txt") != OLD_CONTENT:
+        return "good.txt changed"
+    if [n for n in os.listdir(folder) if n.startswith(".em-")]:
+        return "a temporary file was left"
+    return None
+
+
+def setup_fifo(folder):
+    os.mkfifo(os.path.join(folder, "fifo"))
+
+
+def setup_links(folder):
+    os.mkdir(os.path.join(folder, "real"))
+    with open(os.path.join(folder, "real", "list.txt"), "wb") as f:
+        f.write(OLD_CONTENT)
+    os.chmod(os.path.join(folder, "real", "list.txt"), 0o640)
+    os.symlink("real/list.txt", os.path.join(folder, "link.txt"))
+    os.symlink("real/new.txt", os.path.join(folder, "dangling.txt"))
+
+
+def check_links(folder, _):
+    link = os.path.join(folder, "link.txt")
+    if not os.path.islink(link) or not os.path.islink(
+            os.path.join(folder, "dangling.txt")):
+        return "a link was replaced by a file"
+    target = read(folder, "real/list.txt")
+    if not target.startswith(HEADER) or rows(target) != 1:
+        return "the linked file does not hold the table: %r" % target
+    if stat.S_IMODE(os.stat(link).st_mode) != 0o640:
+        return "the linked file lost its permission bits"
+    if read(folder, "real/new.txt") != target:
+        return "the dangling link's target was not created with the table"
+    if sorted(os.listdir(os.path.join(folder, "real"))) != ["list.txt",
+                                                             "new.txt"]:
+        return "stray files beside the target"
+    return None
+
+
+def check_memory_case(folder, output):
+    failed = output.count(OUT_OF_MEMORY)
+    if failed == 0:
+        return "memory never ran out: the limit is too high"
+    table = read(folder, "after.txt")
+    # Every add but the failed ones is in the register, and the
+    # deletions that freed memory took exactly their employees.
+    if rows(table) != MEMORY_ADDS - failed - MEMORY_DELETES:
+        return "saved %d rows after %d failed adds" % (rows(table), failed)
+    return None
+
+
+def check_crlf(folder, output):
+    lf, lf_file = run_plainly(CRLF_SESSION.replace(b"\r\n", b"\n"))
+    if output != lf:
+        return "output differs from the LF session's"
+    if read(folder, "out.txt") != lf_file or "out.txt\r" in os.listdir(folder):
+        return "the saved file differs from the LF session's"
+    return None
+
+
+def check_long_name(folder, _):
+    if LONG_NAME.decode() not in os.listdir(folder):
+        return "the 40-byte name was not used whole"
+    if os.listdir(folder) != [LONG_NAME.decode()]:
+        return "other files were made: %r" % os.listdir(folder)
+    return None
+
+
+MEMORY_ADDS = 40000
+MEMORY_DELETES = 1000
+CRLF_SESSION = (cp949("1\r\n1\r\n홍길동\r\n000000-0000000\r\n서울 종로구\r\n"
+                      "2007 3 5\r\n150\r\n3\r\n홍길동\r\n1\r\n부산\r\n"
+                      "2\r\n홍길동\r\n\r\n5\r\nout.txt\r\n4\r\n6\r\n홍길동\r\n"
+                      "q\r\n"))
+LONG_NAME = b"employees_2024_december_final_report.txt"
+ADDRESS_29 = cp949("서울특별시 종로구 세종대로 20")  # 29 bytes
+
+CASES = [
+    Case("closed standard input", stdin="closed", status=1,
+         stderr=b"employee-manager: cannot read standard input: "
+                b"Bad file descriptor\n"),
+    Case("a folder as standard input", stdin="folder", status=1,
+         stderr=b"employee-manager: cannot read standard input: "
+                b"Is a directory\n"),
+    Case("standard output on a full device", adds(1) + b"4\n5\nsaved.txt\nq\n",
+         stdout="/dev/full", status=1, ends=b"",
+         stderr=b"employee-manager: cannot write standard output: "
+                b"No space left on device\n",
+         # Output is lost, but the session is carried out to the end.
+         disk=lambda folder, _: None if rows(read(folder, "saved.txt")) == 1
+         else "the save after the lost output did not happen"),
+    Case("a save over a good file beyond the file size limit",
+         adds(3) + b"5\ngood.txt\n4\nq\n",
+         limits=((resource.RLIMIT_FSIZE, 100),), setup=setup_good_file,
+         shows=(SAVE_FAILED, cp949("[ 2] 일반직 e2")),
+         disk=check_good_file_kept),
+    Case("a save to a FIFO nobody reads", adds(1) + b"5\nfifo\nq\n",
+         setup=setup_fifo, shows=(SAVE_FAILED,)),
+    Case("saves through symbolic links",
+         adds(1) + b"5\nlink.txt\n5\ndangling.txt\nq\n",
+         setup=setup_links, hides=(SAVE_FAILED,), disk=check_links),
+    Case("memory running out while adding",
+         adds(MEMORY_ADDS) +
+         b"".join(b"6\ne%d\n" % i for i in range(MEMORY_DELETES)) +
+         b"5\nafter.txt\nq\n",
+         plain=True, limits=((resource.RLIMIT_AS, 10 * 1024 * 1024),),
+         hides=(SAVE_FAILED,), disk=check_memory_case),
+    Case("CR LF line ends", CRLF_SESSION, disk=check_crlf),
+    Case("a 10-byte name added, then deleted by the same text",
+         cp949("1\n1\n가나다라마\n1\n서울\n2007 3 5\n1\n6\n가나다라마\n4\nq\n"),
+         shows=(cp949("가나다라의 정보가 삭제되었습니다. \n") + b"\n" +
+                cp949("아래의") ,),
+         hides=(cp949("입력한 사원이 없습니다."), cp949("[ 0] 일반직"))),
+    Case("a 29-byte address at change",
+         adds(1) + cp949("3\ne0\n1\n") + ADDRESS_29 + b"\n4\nq\n",
+         shows=(cp949("e0의 주소가 ") + ADDRESS_29 + cp949("으로 변경"),
+                b"-0000000 " + ADDRESS_29 + b" 2007.3 .5")),
+    Case("a 40-byte file name", b"5\n" + LONG_NAME + b"\nq\n",
+         hides=(SAVE_FAILED,), disk=check_long_name),
+    Case("a file name over 4,095 bytes", b"5\n" + b"n" * 4096 + b"\nq\n",
+         shows=(SAVE_FAILED,),
+         disk=lambda folder, _: "a file was made" if os.listdir(folder)
+         else None),
+    Case("a Hangul syllable as a menu choice", cp949("가나\nq\n"),
+         shows=(cp949("잘못된 입력입니다 -> 가\n"),)),
+]
+
+
+def run_plainly(typed):
+    """Output and saved out.txt of an ordinary piped session."""
+    with tempfile.TemporaryDirectory() as folder:
+        result = subprocess.run([PROGRAMS[False]], input=typed,
+                                capture_output=True, cwd=folder,
+                                timeout=TIMEOUT_SECONDS)
+        return result.stdout, read(folder, "out.txt")
+
+
+def run_case(case):
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        if case.setup:
+            case.setup(folder)
+
+        def arrange():
+            for which, limit in case.limits:
+                resource.setrlimit(which, (limit, limit))
+            if case.stdin == "closed":
+                os.close(0)
+            elif case.stdin == "folder":
+                os.dup2(os.open(folder, os.O_RDONLY), 0)
+
+        stdin = subprocess.PIPE if case.stdin == "pipe" else None
+        stdout = (subprocess.PIPE if case.stdout == "pipe"
+                  else open(case.stdout, "wb"))
+        try:
+            result = subprocess.run(
+                [PROGRAMS[case.plain]], input=case.typed if stdin else None,
+                stdin=None if stdin else subprocess.DEVNULL, stdout=stdout,
+                stderr=subprocess.PIPE, cwd=folder, preexec_fn=arrange,
+                timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return ["did not end within %d s" % TIMEOUT_SECONDS]
+        finally:
+            if stdout is not subprocess.PIPE:
+                stdout.close()
+        output = result.stdout or b""
+        if result.returncode != case.status:
+            failures.append("exit status %d, not %d" %
+                            (result.returncode, case.status))
+        if result.stderr != case.stderr:
+            failures.append("standard error %r" % result.stderr)
+        if not output.endswith(case.ends):
+            failures.append("output does not end with %r" % case.ends)
+        for text in case.shows:
+            if text not in output:
+                failures.append("output lacks %r" % text)
+        for text in case.hides:
+            if text in output:
+                failures.append("output holds %r" % text)
+        if case.disk:
+            failure = case.disk(folder, output)
+            if failure:
+                failures.append(failure)
+    return failures
+
+
+def main():
+    global PROGRAMS
+    PROGRAMS = {False: os.path.abspath(sys.argv[1]),
+                True: os.path.abspath(sys.argv[2])}
+    failed = 0
+    for case in CASES:
+        failures = run_case(case)
+        if failures:
+            failed += 1
+            print("FAIL %s" % case.name)
+            for failure in failures:
+                print("  " + failure)
+    print("%d of %d cases passed" % (len(CASES) - failed, len(CASES)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
