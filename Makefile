@@ -4,6 +4,8 @@
 # target first makes sure of the Debian packages it needs, and only those.
 BUILD_DIR := build
 TEST_DIR := build-test
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -12,7 +14,7 @@ ENSURE := @./tools/ensure-deps.sh
 # CMake's own progress is enough; the sub-makes need not announce folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test package test-package install uninstall bench tidy clean
+.PHONY: all run test package test-package install uninstall bench fuzz tidy clean
 
 all:
 	$(ENSURE) build
@@ -48,6 +50,14 @@ bench: all
 	cmake --build $(BUILD_DIR) --target peak-memory
 	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
+# AFL++ on standard input, under the sanitizers, for FUZZ_SECONDS.
+fuzz:
+	$(ENSURE) build fuzz
+	CXX=afl-g++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DEMPLOYEE_SANITIZE=ON -DEMPLOYEE_CONFINED_SAVES=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target employee-manager
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh $(FUZZ_DIR)/employee-manager $(FUZZ_DIR)
+
 # clang knows no CP949 execution charset; the last flag given wins.
 tidy: all
 	$(ENSURE) tidy
@@ -55,4 +65,4 @@ tidy: all
 	  $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)
