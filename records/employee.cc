@@ -1,7 +1,8 @@
 #include "records/employee.h"
 
-#include <iomanip>
 #include <ostream>
+
+#include "records/field_writer.h"
 
 double SalesEmployee::commissionRate = kStartCommissionRate;
 std::int32_t TemporaryEmployee::dailyWage = kStartDailyWage;
@@ -21,16 +22,19 @@ Employee::Employee(const char* name, const char* residentNumber,
       hireDate(hireDate) {}
 
 void Employee::PrintRecord(std::ostream& out) const {
-  out << std::left;
-  out << std::setw(6) << KindName() << ' ';
-  out << std::setw(6) << name << ' ';
-  out << std::setw(14) << residentNumber << ' ';
-  out << std::setw(24) << address << ' ';
-  out << std::setw(4) << hireDate.year() << '.';
-  out << std::setw(2) << hireDate.month() << '.';
-  out << std::setw(2) << hireDate.day() << "  ";
-  out << std::right;
-  out << std::setw(4) << ComputePay() << "만원";
+  FieldWriter(out)
+      .Left(KindName(), 6, " ")
+      .Left(name.CStr(), 6, " ")
+      .Left(residentNumber.CStr(), 14, " ")
+      .Left(address.CStr(), 24, " ")
+      .Left(hireDate.year(), 4, ".")
+      .Left(hireDate.month(), 2, ".")
+      .Left(hireDate.day(), 2, "  ")
+      .Right(ComputePay(), 4, "만원");
+  // The stream is left as field-by-field insertion with left adjustment for
+  // the texts and right for the pay would leave it.
+  out.setf(std::ios::right, std::ios::adjustfield);
+  out.width(0);
 }
 
 RegularEmployee::RegularEmployee(const char* name, const char* residentNumber,

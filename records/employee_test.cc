@@ -45,6 +45,17 @@ TEST_F(EmployeeTest, RecordLineLayout) {
        std::make_unique<RegularEmployee>("a", "b", "c", Date(-1, -2, -3), -5),
        "일반직 a      b              c                        -1  .-2.-3    "
        "-5만원"},
+      {"every field longer than its width",
+       std::make_unique<RegularEmployee>(
+           "홍길동abc", "000000-0000000123", "서울특별시 종로구 세종대로 1",
+           Date(12345, 123, 456), 1234567),
+       "일반직 홍길동abc 000000-0000000123 서울특별시 종로구 세종대로 1 "
+       "12345.123.456  1234567만원"},
+      {"a line longer than any buffer keeps its order",
+       std::make_unique<RegularEmployee>("a", "b", std::string(200, 'c').c_str(),
+                                         Date(1, 1, 1), 1),
+       "일반직 a      b              " + std::string(200, 'c') +
+           " 1   .1 .1      1만원"},
       {"sales pay at the starting rate",
        std::make_unique<SalesEmployee>("김", "x", "y", Date(2000, 1, 1), 100, 3),
        "세일즈 김     x              y                        2000.1 .1    "
@@ -59,6 +70,7 @@ TEST_F(EmployeeTest, RecordLineLayout) {
 TEST_F(EmployeeTest, RecordLeavesRightAdjustment) {
   std::ostringstream out;
   RegularEmployee("a", "b", "c", Date(1, 1, 1), 1).PrintRecord(out);
+  EXPECT_EQ(out.width(), 0);
   out.str("");
   out.width(3);
   out << 7;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "records/employee.h"
+#include "register/employee_slots.h"
 #include "terminal/console_input.h"
 #include "terminal/input_source.h"
 
@@ -46,8 +47,8 @@ class EmployeeManager {
   /// Writes the header and one numbered row per employee.
   void PrintTable(std::ostream& out) const;
 
-  std::int32_t Count() const { return count; }
-  std::int32_t Capacity() const { return capacity; }
+  std::int32_t Count() const { return items.Count(); }
+  std::int32_t Capacity() const { return items.Capacity(); }
 
   // The console front end.
 
@@ -82,9 +83,7 @@ class EmployeeManager {
   void ChangeSalesVolume(std::int32_t index);
   void ChangeCommissionRate(std::int32_t index);
 
-  std::unique_ptr<std::unique_ptr<Employee>[]> items;
-  std::int32_t capacity;
-  std::int32_t count;
+  EmployeeSlots items;
 
   std::ostream& consoleOut;
   ConsoleInput consoleIn;

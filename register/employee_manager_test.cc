@@ -106,6 +106,24 @@ TEST_F(RegisterTest, TableBytes) {
   EXPECT_EQ(row0.size(), 80u);
 }
 
+// Rows go out through the stream's buffer; only the end of the table flushes.
+TEST_F(RegisterTest, TableFlushesOnceAtTheEnd) {
+  for (const char* name : {"a", "b", "c"}) manager.Append(Regular(name));
+  struct Counting : std::stringbuf {
+    int sync() override {
+      ++flushes;
+      lines_at_flush = str();
+      return 0;
+    }
+    int flushes = 0;
+    std::string lines_at_flush;
+  } buffer;
+  std::ostream out(&buffer);
+  manager.PrintTable(out);
+  EXPECT_EQ(buffer.flushes, 1);
+  EXPECT_EQ(buffer.lines_at_flush, Table());
+}
+
 TEST_F(RegisterTest, IndexColumnGrowsPastTwoDigits) {
   for (int i = 0; i < 101; ++i) manager.Append(Regular("n"));
   const std::string table = Table();

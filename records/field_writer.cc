@@ -1,0 +1,81 @@
+#include "records/field_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+namespace {
+
+// Room for every digit of a 64-bit value and its sign.
+constexpr std::size_t kNumberSize = 20;
+
+constexpr char kSpaces[] = "                                ";
+
+// Writes `number` in decimal into `digits`; returns how many bytes it took.
+std::size_t Decimal(std::int64_t number, char (&digits)[kNumberSize]) {
+  const char* const end =
+      std::to_chars(digits, digits + kNumberSize, number).ptr;
+  return static_cast<std::size_t>(end - digits);
+}
+
+}  // namespace
+
+FieldWriter::~FieldWriter() { Flush(); }
+
+FieldWriter& FieldWriter::Text(const char* text) {
+  Put(text, std::strlen(text));
+  return *this;
+}
+
+FieldWriter& FieldWriter::Left(const char* text, std::size_t width,
+                               const char* after) {
+  const std::size_t size = std::strlen(text);
+  Put(text, size);
+  Pad(size, width);
+  return Text(after);
+}
+
+FieldWriter& FieldWriter::Left(std::int64_t number, std::size_t width,
+                               const char* after) {
+  char digits[kNumberSize];
+  const std::size_t size = Decimal(number, digits);
+  Put(digits, size);
+  Pad(size, width);
+  return Text(after);
+}
+
+FieldWriter& FieldWriter::Right(std::int64_t number, std::size_t width,
+                                const char* after) {
+  char digits[kNumberSize];
+  const std::size_t size = Decimal(number, digits);
+  Pad(size, width);
+  Put(digits, size);
+  return Text(after);
+}
+
+// A piece that does not fit follows what is buffered; one larger than the
+// whole buffer goes to the stream directly.
+void FieldWriter::Put(const char* bytes, std::size_t size) {
+  if (size > sizeof buffer_ - size_) Flush();
+  if (size > sizeof buffer_) {
+    out_.write(bytes, static_cast<std::streamsize>(size));
+    return;
+  }
+  std::memcpy(buffer_ + size_, bytes, size);
+  size_ += size;
+}
+
+void FieldWriter::Pad(std::size_t used, std::size_t width) {
+  for (std::size_t missing = width > used ? width - used : 0; missing > 0;) {
+    const std::size_t chunk = std::min(missing, sizeof kSpaces - 1);
+    Put(kSpaces, chunk);
+    missing -= chunk;
+  }
+}
+
+void FieldWriter::Flush() {
+  if (size_ == 0) return;
+  out_.write(buffer_, static_cast<std::streamsize>(size_));
+  size_ = 0;
+}
