@@ -1,0 +1,155 @@
+"""Times one bulk job done by the program and by the sqlite3 shell.
+
+The job: add N employees (a third of each kind), list them all, save the
+table to a file, search each by name, change each one's salary or days
+worked, delete each, quit. The same job is given to the sqlite3 shell on a
+table with an index on name, which is what a user with a long list might
+take instead, when sqlite3 is installed. The floor is `cat` of the program's
+input and output through the same pipe. Each is run several times in turn
+and the medians are reported, with the ratios and the program's peak
+resident memory per employee.
+
+usage: bulk_job.py PROGRAM LAUNCHER [--sizes 1000,10000,100000] [--runs 3]
+(LAUNCHER is the peak-memory helper built beside the program.)
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+KINDS = ["일반직", "임시직", "세일즈"]
+
+
+def names(count):
+    # 9 bytes in CP949: the longest name the add dialogue keeps.
+    return ["사원%05d" % i for i in range(count)]
+
+
+def program_input(count):
+    parts = []
+    for i, name in enumerate(names(count)):
+        kind = i % 3 + 1
+        figures = "%d\n" % (100 + i % 50)
+        if kind == 3:
+            figures += "%d\n" % (i % 7)
+        parts.append("1\n%d\n%s\n000000-0000000\n서울시 중구\n2007 3 5\n%s"
+                     % (kind, name, figures))
+    parts.append("4\n5\nsaved.txt\n")
+    parts += ["2\n%s\n" % name for name in names(count)]
+    for i, name in enumerate(names(count)):
+        # Choice 2 changes a regular or sales salary, or temporary days.
+        parts.append("3\n%s\n2\n%d\n" % (name, 200 + i % 9))
+    parts += ["6\n%s\n" % name for name in names(count)]
+    parts.append("q\n")
+    return "".join(parts).encode("cp949")
+
+
+def sqlite_input(count):
+    pay = ("case kind when '일반직' then salary"
+           " when '임시직' then days * (select wage from rate)"
+           " else cast(volume * (select commission from rate) + salary as int)"
+           " end")
+    listing = ("select printf('[%%2d] %%-6s %%-6s %%-14s %%-24s"
+               " %%-4d.%%-2d.%%-2d  %%4d만원', rowid - 1, kind, name, rn, addr,"
+               " y, m, d, %s) from emp order by rowid;" % pay)
+    lines = [
+        "create table rate(wage integer, commission real);",
+        "insert into rate values (1, 1.3);",
+        "create table emp(kind text, name text, rn text, addr text,"
+        " y int, m int, d int, salary int, days int, volume int);",
+        "create index emp_name on emp(name);",
+    ]
+    for i, name in enumerate(names(count)):
+        kind = i % 3
+        figure = 100 + i % 50
+        salary, days, volume = ((figure, 0, 0), (0, figure, 0),
+                                (figure, 0, i % 7))[kind]
+        lines.append("insert into emp values ('%s', '%s', '000000-0000000',"
+                     " '서울시 중구', 2007, 3, 5, %d, %d, %d);"
+                     % (KINDS[kind], name, salary, days, volume))
+    lines += [listing, ".output saved.txt", listing, ".output stdout"]
+    first = "rowid = (select min(rowid) from emp where name = '%s')"
+    for name in names(count):
+        lines.append("select printf('%%-6s %%-6s %%-14s %%-24s %%4d', kind,"
+                     " name, rn, addr, %s) from emp where name = '%s'"
+                     " order by rowid limit 1;" % (pay, name))
+    for i, name in enumerate(names(count)):
+        column = "days" if i % 3 == 1 else "salary"
+        lines.append("update emp set %s = %d where %s;"
+                     % (column, 200 + i % 9, first % name))
+    lines += ["delete from emp where %s;" % (first % name)
+              for name in names(count)]
+    return "\n".join(lines).encode("utf-8")
+
+
+def timed(command, data, folder):
+    start = time.perf_counter()
+    result = subprocess.run(command, input=data, cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if result.returncode != 0:
+        raise SystemExit("%s failed with status %d"
+                         % (command[0], result.returncode))
+    return time.perf_counter() - start, result.stdout
+
+
+def peak_kib(launcher, program, data, folder):
+    result = subprocess.run([launcher, program], input=data, cwd=folder,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return int(result.stderr.split()[-1])
+
+
+def measure(program, launcher, count, runs, sqlite):
+    data = program_input(count)
+    with tempfile.TemporaryDirectory() as folder:
+        _, output = timed([program], data, folder)
+        with open(os.path.join(folder, "in"), "wb") as f:
+            f.write(data)
+        with open(os.path.join(folder, "out"), "wb") as f:
+            f.write(output)
+        commands = {"program": ([program], data),
+                    "io-floor": (["sh", "-c", "cat in; cat out"], b"")}
+        if sqlite:
+            commands["sqlite3+index"] = ([sqlite, ":memory:"],
+                                         sqlite_input(count))
+        times = {what: [] for what in commands}
+        for _ in range(runs):
+            for what, (command, given) in commands.items():
+                times[what].append(timed(command, given, folder)[0])
+        median = {what: statistics.median(t) for what, t in times.items()}
+        start = peak_kib(launcher, program, b"q\n", folder)
+        peak = peak_kib(launcher, program, data, folder)
+
+    print("%d employees (medians of %d runs, %d bytes of output):"
+          % (count, runs, len(output)))
+    for what, seconds in median.items():
+        print("  %-14s %9.3f s" % (what, seconds))
+    print("  program / io-floor       %7.2f"
+          % (median["program"] / median["io-floor"]))
+    if sqlite:
+        print("  program / sqlite3+index  %7.3f"
+              % (median["program"] / median["sqlite3+index"]))
+    print("  peak memory %d KiB, %.0f bytes per employee above start-up"
+          % (peak, (peak - start) * 1024 / count))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("launcher")
+    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    sqlite = shutil.which("sqlite3")
+    if not sqlite:
+        print("sqlite3 is not installed: the job is timed without it")
+    for count in (int(size) for size in args.sizes.split(",")):
+        measure(os.path.abspath(args.program), os.path.abspath(args.launcher),
+                count, args.runs, sqlite)
+
+
+if __name__ == "__main__":
+    main()
