@@ -31,8 +31,8 @@ void Employee::PrintRecord(std::ostream& out) const {
       .Left(hireDate.month(), 2, ".")
       .Left(hireDate.day(), 2, "  ")
       .Right(ComputePay(), 4, "만원");
-  // The stream is left as field-by-field insertion with left adjustment for
-  // the texts and right for the pay would leave it.
+  // Later insertions find the stream as padded insertions of these fields
+  // would leave it: right adjustment in force, no width pending.
   out.setf(std::ios::right, std::ios::adjustfield);
   out.width(0);
 }

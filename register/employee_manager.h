@@ -25,7 +25,8 @@ class EmployeeManager {
 
   // Storage and list operations: register/employee_manager.cc.
 
-  /// Takes ownership of `employee` and stores it after the others.
+  /// Takes ownership of `employee` and stores it after the others; throws
+  /// std::bad_alloc, changing nothing, when the storage cannot grow.
   void Append(std::unique_ptr<Employee> employee);
   /// Index of the first employee named exactly `name`, or -1.
   std::int32_t FindByName(const char* name) const;
