@@ -138,7 +138,10 @@ def check_long_name(folder, _):
 
 
 MEMORY_ADDS = 40000
-MEMORY_DELETES = 1000
+# The register grows in place and uses memory up to the limit, so the save
+# after it finds room for its file buffer only among freed employees, which
+# lie between later ones: the first 1,000 are too few to free a run that long.
+MEMORY_DELETES = 5000
 CRLF_SESSION = (cp949("1\r\n1\r\n홍길동\r\n000000-0000000\r\n서울 종로구\r\n"
                       "2007 3 5\r\n150\r\n3\r\n홍길동\r\n1\r\n부산\r\n"
                       "2\r\n홍길동\r\n\r\n5\r\nout.txt\r\n4\r\n6\r\n홍길동\r\n"
