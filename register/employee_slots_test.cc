@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -17,7 +16,7 @@ class Tracked : public Employee {
       : Employee(name, "", "", Date(1, 1, 1)), log_(log) {}
   ~Tracked() override { *log_ += Name().CStr() + std::string(" "); }
   std::int64_t ComputePay() const override { return 0; }
-  const char* KindName() const override { return "tracked"; }
+  const char* KindName() const override { return "tested"; }
   EmployeeKind Kind() const override { return EmployeeKind::kRegular; }
 
  private:
