@@ -1,7 +1,9 @@
 // The main menu loop: one table of choices, one loop that prints and
 // dispatches it. Only this loop asks why input stopped: the dialogues just
 // return when an answer does not come.
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -25,15 +27,44 @@ constexpr MenuTable<Dialogue> kMenu(kMenuRows);
 
 constexpr char kQuitKey = 'q';
 constexpr char kQuitLabel[] = " q. 종료 \n \n";
+constexpr char kHeading[] = "\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n";
+constexpr char kPrompt[] = " >> ";
+
+constexpr std::size_t LengthOf(const char* text) {
+  std::size_t length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
+
+constexpr std::size_t MenuTextSize() {
+  std::size_t size = LengthOf(kHeading) + LengthOf(kQuitLabel) + LengthOf(kPrompt);
+  for (const MenuRow<Dialogue>& row : kMenuRows) size += LengthOf(row.label);
+  return size + 1;
+}
+
+// The menu is shown before every choice, so it is put together from the
+// table once, by the compiler, and written as one block.
+constexpr std::array<char, MenuTextSize()> MenuText() {
+  std::array<char, MenuTextSize()> text{};
+  std::size_t end = 0;
+  const auto append = [&text, &end](const char* part) {
+    for (std::size_t i = 0; part[i] != '\0'; ++i) text[end++] = part[i];
+  };
+  append(kHeading);
+  for (const MenuRow<Dialogue>& row : kMenuRows) append(row.label);
+  append(kQuitLabel);
+  append(kPrompt);
+  return text;
+}
+
+constexpr std::array<char, MenuTextSize()> kMenuText = MenuText();
 
 }  // namespace
 
 int EmployeeManager::Run() {
   consoleOut << "\n 사원(급여)관리 프로그램 Version 1.1\n";
   for (;;) {
-    consoleOut << "\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n";
-    kMenu.WriteLabels(consoleOut);
-    consoleOut << kQuitLabel << " >> ";
+    consoleOut.write(kMenuText.data(), kMenuText.size() - 1);
     std::optional<Character> choice;
     if (consoleIn.DiscardPendingInput()) choice = consoleIn.ReadCharacter();
     if (!choice) {

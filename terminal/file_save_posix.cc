@@ -39,7 +39,11 @@ std::string FollowLinks(std::string path) {
     const ssize_t length = readlink(path.c_str(), target, sizeof target);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) break;
     const std::string link(target, static_cast<std::size_t>(length));
-    path = link[0] == '/' ? link : FolderOf(path) + link;
+    if (link[0] == '/') {
+      path = link;
+    } else {
+      path = FolderOf(path).append(link);
+    }
   }
   return path;
 }
