@@ -53,7 +53,8 @@ def run_once(launcher, program, data, folder):
         start = time.perf_counter()
         result = subprocess.run([launcher, program], stdin=stdin,
                                 stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, cwd=folder)
+                                stderr=subprocess.PIPE, cwd=folder,
+                                env=dict(os.environ, LC_ALL="C"))
         elapsed = time.perf_counter() - start
     if result.returncode != 0:
         raise SystemExit("program failed with status %d" % result.returncode)

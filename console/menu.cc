@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -58,6 +59,10 @@ constexpr std::array<char, MenuTextSize()> MenuText() {
 }
 
 constexpr std::array<char, MenuTextSize()> kMenuText = MenuText();
+constexpr char kUnsavedQuestion[] =
+    "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) ";
+// Room for "y" and one byte more, so that a longer answer is not a y.
+constexpr std::size_t kAnswerSize = 3;
 
 }  // namespace
 
@@ -65,21 +70,31 @@ int EmployeeManager::Run() {
   consoleOut << "\n 사원(급여)관리 프로그램 Version 1.1\n";
   for (;;) {
     consoleOut.write(kMenuText.data(), kMenuText.size() - 1);
+    // A Ctrl-C that came while a table was listed or saved has had its
+    // effect once that is done: the menu is back.
+    consoleIn.ForgetInterrupt();
     std::optional<Character> choice;
     if (consoleIn.DiscardPendingInput()) choice = consoleIn.ReadCharacter();
     if (!choice) {
-      // A cancelled choice is simply asked again; any other stop can bring
-      // no further choice, so it ends the run as q does.
-      if (consoleIn.Stop() == InputStop::kCancelled) {
+      // Ctrl-C drops the typed line and asks again; Ctrl-D at a terminal
+      // means quit, as q does. Any other stop can bring no further choice.
+      if (consoleIn.Stop() == InputStop::kInterrupted) {
         consoleIn.Resume();
         continue;
       }
-      break;
+      if (consoleIn.Stop() != InputStop::kCancelled) break;
+      consoleOut << '\n';
+      consoleIn.Resume();
+      if (ConfirmQuit()) break;
+      continue;
     }
     // A choice on the last line of the input is still carried out, even with
     // no line break after it; its dialogue then meets the end itself.
     static_cast<void>(consoleIn.DiscardPendingInput());
-    if (choice->first() == kQuitKey) break;
+    if (choice->first() == kQuitKey) {
+      if (ConfirmQuit()) break;
+      continue;
+    }
     if (const MenuRow<Dialogue>* row = kMenu.Find(choice->first())) {
       RunDialogue(row->handler);
     } else {
@@ -90,7 +105,7 @@ int EmployeeManager::Run() {
     }
     // A dialogue abandoned by the user changed nothing; its unfinished line
     // is closed and the menu comes back.
-    if (consoleIn.Stop() == InputStop::kCancelled && consoleIn.Stopped()) {
+    if (consoleIn.Resumable()) {
       consoleOut << '\n';
       consoleIn.Resume();
     }
@@ -98,6 +113,21 @@ int EmployeeManager::Run() {
   consoleOut << "프로그램을 종료합니다. \n" << std::flush;
   if (consoleIn.Stop() != InputStop::kError) return 0;
   return consoleIn.ErrorNumber() != 0 ? consoleIn.ErrorNumber() : EIO;
+}
+
+// Only a person at a terminal is asked: a script that ends or types q means
+// it. y, or a second Ctrl-D, quits; anything else, Ctrl-C too, goes back to
+// the menu.
+bool EmployeeManager::ConfirmQuit() {
+  if (!unsavedChanges || !consoleIn.Interactive()) return true;
+  consoleOut << kUnsavedQuestion;
+  const std::optional<String> answer = consoleIn.ReadLine(kAnswerSize);
+  if (answer) return std::strcmp(answer->CStr(), "y") == 0;
+  if (!consoleIn.Resumable()) return true;
+  consoleOut << '\n';
+  const bool quit = consoleIn.Stop() == InputStop::kCancelled;
+  consoleIn.Resume();
+  return quit;
 }
 
 // Every dialogue changes the register only once nothing more can fail, so

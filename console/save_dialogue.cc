@@ -4,17 +4,24 @@
 
 #include "console/answer_sizes.h"
 #include "register/employee_manager.h"
+#include "terminal/file_names.h"
 #include "terminal/file_save.h"
 
 // A report that silently failed to reach its file would be lost, so every
 // failure is told; success stays silent. A name longer than its field is
-// refused rather than cut, since a cut name is another file.
+// refused rather than cut, since a cut name is another file, and so is a
+// name that the file system cannot spell.
 void EmployeeManager::SaveEmployees() {
   consoleOut << "저장할 파일 이름을 입력하세요 >>";
   const std::optional<String> fileName = consoleIn.ReadLine(kFileNameSize);
   if (!fileName) return;
+  const std::optional<std::string> path =
+      consoleIn.LineWasCut() ? std::nullopt : FileSystemName(fileName->CStr());
   const bool saved =
-      !consoleIn.LineWasCut() &&
-      SaveFile(fileName->CStr(), [this](std::ostream& file) { PrintTable(file); });
-  if (!saved) consoleOut << "파일을 저장하지 못했습니다. \n";
+      path && SaveFile(*path, [this](std::ostream& file) { PrintTable(file); });
+  if (saved) {
+    MarkSaved();
+  } else {
+    consoleOut << "파일을 저장하지 못했습니다. \n";
+  }
 }

@@ -12,6 +12,7 @@ EmployeeManager::~EmployeeManager() = default;
 
 void EmployeeManager::Append(std::unique_ptr<Employee> employee) {
   items.Append(std::move(employee));
+  unsavedChanges = true;
 }
 
 std::int32_t EmployeeManager::FindByName(const char* name) const {
@@ -22,31 +23,40 @@ const Employee* EmployeeManager::EmployeeAt(std::int32_t index) const {
   return items[index];
 }
 
-void EmployeeManager::RemoveAt(std::int32_t index) { items.RemoveAt(index); }
+void EmployeeManager::RemoveAt(std::int32_t index) {
+  items.RemoveAt(index);
+  unsavedChanges = true;
+}
 
 void EmployeeManager::SetAddressAt(std::int32_t index, const char* address) {
   items[index]->SetAddress(address);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::SetSalaryAt(std::int32_t index, std::int32_t salary) {
   KindCast<RegularEmployee>(*items[index]).SetSalary(salary);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::SetDaysWorkedAt(std::int32_t index, std::int32_t days) {
   KindCast<TemporaryEmployee>(*items[index]).SetDaysWorked(days);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::SetSalesVolumeAt(std::int32_t index,
                                        std::int32_t volume) {
   KindCast<SalesEmployee>(*items[index]).SetSalesVolume(volume);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::SetDailyWage(std::int32_t wage) {
   TemporaryEmployee::SetDailyWage(wage);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::SetCommissionRate(std::int32_t rate) {
   SalesEmployee::SetCommissionRate(rate);
+  unsavedChanges = true;
 }
 
 void EmployeeManager::PrintTable(std::ostream& out) const {

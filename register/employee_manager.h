@@ -51,6 +51,12 @@ class EmployeeManager {
   std::int32_t Count() const { return items.Count(); }
   std::int32_t Capacity() const { return items.Capacity(); }
 
+  /// True when an employee or a rate was changed, added or removed since the
+  /// last MarkSaved().
+  bool HasUnsavedChanges() const { return unsavedChanges; }
+  /// Records that the register as it is now has been saved.
+  void MarkSaved() { unsavedChanges = false; }
+
   // The console front end.
 
   /// The main menu loop; returns on q or when input stops for good, with
@@ -74,6 +80,9 @@ class EmployeeManager {
  private:
   // Runs one menu option; running out of memory in it is told, not fatal.
   void RunDialogue(void (EmployeeManager::*dialogue)());
+  // Whether the user, asked at a terminal when changes are unsaved, still
+  // wants to quit (console/menu.cc).
+  bool ConfirmQuit();
 
   // The changes option 3 offers, each on the employee at `index`
   // (console/change_dialogue.cc).
@@ -85,6 +94,7 @@ class EmployeeManager {
   void ChangeCommissionRate(std::int32_t index);
 
   EmployeeSlots items;
+  bool unsavedChanges = false;
 
   std::ostream& consoleOut;
   ConsoleInput consoleIn;

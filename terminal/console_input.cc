@@ -66,8 +66,13 @@ void ConsoleInput::Consume() {
   last_consumed_ = source_.sbumpc();
 }
 
+bool ConsoleInput::Resumable() const {
+  return stopped_ &&
+         (stop_ == InputStop::kCancelled || stop_ == InputStop::kInterrupted);
+}
+
 void ConsoleInput::Resume() {
-  if (stopped_ && stop_ == InputStop::kCancelled) {
+  if (Resumable()) {
     source_.Resume();
     stopped_ = false;
     held_cr_ = false;
@@ -77,7 +82,8 @@ void ConsoleInput::Resume() {
 }
 
 // Input that ends for good may end in the middle of a last answer, which is
-// still taken; a cancel or an error drops whatever it cut short.
+// still taken; a cancel, an interrupt or an error drops whatever it cut
+// short.
 bool ConsoleInput::CutShort() const {
   return stopped_ && stop_ != InputStop::kEnd;
 }

@@ -5,7 +5,8 @@
 //
 // Every read gives its value or nothing. Nothing means the input stopped;
 // Stop() says why. A stop is sticky, so no caller can loop on it: until the
-// menu loop calls Resume() after a cancel, every later read gives nothing too.
+// menu loop calls Resume() after a cancel or an interrupt, every later read
+// gives nothing too.
 // Dialogues only check whether the answer came and return when it did not.
 #ifndef TERMINAL_CONSOLE_INPUT_H_
 #define TERMINAL_CONSOLE_INPUT_H_
@@ -67,14 +68,23 @@ class ConsoleInput {
   /// whole question is asked again.
   std::optional<Date> AskDate(const char* prompt);
 
-  /// True once a read gave nothing, until Resume() after a cancel.
+  /// True once a read gave nothing, until Resume() after a cancel or an
+  /// interrupt.
   bool Stopped() const { return stopped_; }
+  /// True when reading stopped for a cancel or an interrupt, which Resume()
+  /// can undo.
+  bool Resumable() const;
   /// Why the last read gave nothing.
   InputStop Stop() const { return stop_; }
   /// The system's error number behind an error stop.
   int ErrorNumber() const { return source_.ErrorNumber(); }
-  /// After a cancel, lets reading go on from the next typed byte.
+  /// After a cancel or an interrupt, lets reading go on from the next typed
+  /// byte.
   void Resume();
+  /// True when a person types the answers as they are asked.
+  bool Interactive() const { return source_.Interactive(); }
+  /// Forgets an interrupt that came while nothing was being read.
+  void ForgetInterrupt() { source_.ForgetInterrupt(); }
 
  private:
   enum class Number { kRead, kBad, kStopped };

@@ -2,14 +2,28 @@
 
 #include <algorithm>
 
-// Takes only what the source already holds, or one byte when it holds
-// nothing, so a read never waits for more than the next byte.
+// A read never waits for more than the next byte.
+std::streamsize ReadPiece(std::streambuf& source, char* piece,
+                          std::streamsize size) {
+  using Traits = std::streambuf::traits_type;
+  const int first = source.sbumpc();
+  if (Traits::eq_int_type(first, Traits::eof())) return 0;
+  piece[0] = Traits::to_char_type(first);
+  const std::streamsize ready =
+      std::clamp<std::streamsize>(source.in_avail(), 0, size - 1);
+  return 1 + source.sgetn(piece + 1, ready);
+}
+
 int StreamInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  const std::streamsize ready = std::clamp<std::streamsize>(
-      source_.in_avail(), 1, static_cast<std::streamsize>(sizeof chunk_));
-  const std::streamsize got = source_.sgetn(chunk_, ready);
+  const std::streamsize got =
+      ReadPiece(source_, chunk_, static_cast<std::streamsize>(sizeof chunk_));
   if (got <= 0) return traits_type::eof();
   setg(chunk_, chunk_, chunk_ + got);
   return traits_type::to_int_type(*gptr());
+}
+
+void InputFilter::Resume() {
+  Reset();
+  source_.Resume();
 }

@@ -1,34 +1,56 @@
 // The console on Linux and other POSIX systems: the standard descriptors,
-// with UTF-8 presentation where a terminal asks for it.
+// with UTF-8 presentation where a terminal asks for it. Typed input comes
+// through the terminal's own line editing, or through libedit when both
+// streams are one UTF-8 terminal; there Ctrl-C and Ctrl-D abandon a question
+// instead of ending the run.
 #include <unistd.h>
 
 #include <csignal>
 
+#include "terminal/line_editor_posix.h"
 #include "terminal/posix_streams.h"
+#include "terminal/prompt_holder.h"
 #include "terminal/system_console.h"
 #include "terminal/terminal_console.h"
+#include "terminal/terminal_input_posix.h"
 
 namespace {
 
 class PosixConsole : public SystemConsole {
  public:
-  PosixConsole()
-      : stdin_(STDIN_FILENO),
-        stdout_(STDOUT_FILENO),
-        terminal_(stdin_, stdout_, ProbeStandardStreams()) {}
+  explicit PosixConsole(const ConsoleFacts& facts) : stdout_(STDOUT_FILENO) {
+    std::streambuf* out = &stdout_;
+    if (!facts.input_is_terminal) {
+      stdin_ = std::make_unique<FdInput>(STDIN_FILENO);
+    } else {
+      CatchTerminalSignals();
+      if (facts.output_is_terminal && facts.utf8_terminal &&
+          SelectUtf8CharacterType()) {
+        prompts_ = std::make_unique<PromptHoldingBuf>(stdout_);
+        out = prompts_.get();
+        stdin_ = std::make_unique<LineEditorInput>(*prompts_);
+      } else {
+        stdin_ = std::make_unique<TerminalInput>(STDIN_FILENO);
+      }
+    }
+    terminal_ = std::make_unique<TerminalConsole>(*stdin_, *out, facts);
+  }
 
-  InputSource& input() override { return terminal_.input(); }
-  std::streambuf& output() override { return terminal_.output(); }
+  InputSource& input() override { return terminal_->input(); }
+  std::streambuf& output() override { return terminal_->output(); }
   int FinishOutput() override {
-    terminal_.output().pubsync();
+    terminal_->output().pubsync();
+    if (prompts_) prompts_->Release();
     stdout_.pubsync();
     return stdout_.ErrorNumber();
   }
 
  private:
-  FdInput stdin_;
+  // Declared in the order each one needs the ones before it.
   FdOutput stdout_;
-  TerminalConsole terminal_;
+  std::unique_ptr<PromptHoldingBuf> prompts_;
+  std::unique_ptr<InputSource> stdin_;
+  std::unique_ptr<TerminalConsole> terminal_;
 };
 
 }  // namespace
@@ -38,5 +60,5 @@ std::unique_ptr<SystemConsole> OpenSystemConsole() {
   // limit) must fail as a write, not end the program with the register.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  return std::make_unique<PosixConsole>();
+  return std::make_unique<PosixConsole>(ProbeStandardStreams());
 }

@@ -1,70 +1,37 @@
 #include "terminal/terminal_console.h"
 
-#include <langinfo.h>
-#include <strings.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
-bool NamesUtf8(const char* text) {
-  if (text == nullptr) return false;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (strncasecmp(p, "utf-8", 5) == 0 || strncasecmp(p, "utf8", 4) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool UserLocaleIsUtf8() {
-  const char* const current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    utf8 = NamesUtf8(nl_langinfo(CODESET));
-  } else {
-    // The named locale is not installed here; its name still tells what the
-    // terminal speaks.
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* const value = std::getenv(variable);
-      if (value != nullptr && *value != '\0') {
-        utf8 = NamesUtf8(value);
-        break;
-      }
-    }
-  }
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return utf8;
-}
+#include "terminal/cp949_terminal_input.h"
+#include "terminal/user_locale.h"
+#include "terminal/utf8_conversion.h"
 
 ConsoleFacts ProbeStandardStreams() {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-          UserLocaleIsUtf8()};
+          !UserLocaleIsKoreanLegacy()};
 }
-
-namespace {
-
-// Puts a converter over `plain` when its stream is a terminal and this system
-// can convert; the console then reads or writes through it.
-template <typename Stream, typename Converting>
-Stream* ConvertIfTerminal(bool terminal, Stream& plain,
-                          std::unique_ptr<Converting>& converter) {
-  if (!terminal) return &plain;
-  converter = std::make_unique<Converting>(plain);
-  if (converter->IsOpen()) return converter.get();
-  converter.reset();
-  return &plain;
-}
-
-}  // namespace
 
 TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
                                  const ConsoleFacts& facts)
     : input_(&in), output_(&out) {
-  if (!facts.utf8_locale) return;
-  input_ = ConvertIfTerminal(facts.input_is_terminal, in, in_converter_);
-  output_ = ConvertIfTerminal(facts.output_is_terminal, out, out_converter_);
+  if (facts.input_is_terminal) {
+    if (facts.utf8_terminal) {
+      auto converter = std::make_unique<Utf8ToCp949Buf>(in);
+      // Without a converter on this system the bytes are read as they come.
+      converts_input_ = converter->IsOpen();
+      if (converts_input_) in_filter_ = std::move(converter);
+    } else {
+      in_filter_ = std::make_unique<Cp949TerminalInput>(in);
+    }
+    if (in_filter_) input_ = in_filter_.get();
+  }
+  if (facts.output_is_terminal && facts.utf8_terminal) {
+    auto converter = std::make_unique<Cp949ToUtf8Buf>(out);
+    if (converter->IsOpen()) {
+      out_converter_ = std::move(converter);
+      output_ = out_converter_.get();
+    }
+  }
 }
+
+TerminalConsole::~TerminalConsole() = default;

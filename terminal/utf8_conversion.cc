@@ -83,6 +83,26 @@ void Converter::Convert(std::string& input, std::string& output, bool final,
   input.erase(0, in - input.data());
 }
 
+std::optional<std::string> Converter::ConvertExactly(const std::string& input) {
+  if (!IsOpen()) return std::nullopt;
+  std::string copy = input;
+  char* in = copy.data();
+  std::size_t in_left = copy.size();
+  std::string output;
+  for (;;) {
+    char chunk[1024];
+    char* out = chunk;
+    std::size_t out_left = sizeof chunk;
+    const std::size_t result =
+        iconv(descriptor_, &in, &in_left, &out, &out_left);
+    const int error = errno;
+    output.append(chunk, out - chunk);
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (error != E2BIG) return std::nullopt;
+  }
+  return output;
+}
+
 Cp949ToUtf8Buf::Cp949ToUtf8Buf(std::streambuf& sink)
     : sink_(sink), converter_("UTF-8", "CP949") {}
 
@@ -118,22 +138,35 @@ void Cp949ToUtf8Buf::Drain(bool final) {
 }
 
 Utf8ToCp949Buf::Utf8ToCp949Buf(InputSource& source)
-    : source_(source), converter_("CP949", "UTF-8") {}
+    : InputFilter(source), converter_("CP949", "UTF-8") {}
 
-// One whole line is read and converted at a time, so no character is ever
-// split between two conversions.
 int Utf8ToCp949Buf::underflow() {
   if (gptr() < egptr()) return Traits::to_int_type(*gptr());
-  line_.clear();
   converted_.clear();
-  for (int byte = source_.sbumpc(); !Traits::eq_int_type(byte, Traits::eof());
-       byte = source_.sbumpc()) {
-    line_ += Traits::to_char_type(byte);
-    if (byte == '\n') break;
+  while (converted_.empty()) {
+    char piece[4096];
+    const std::streamsize got =
+        ReadPiece(source(), piece, static_cast<std::streamsize>(sizeof piece));
+    if (got <= 0) {
+      // A character the input cut short counts only when the input is over
+      // for good; a cancel or an interrupt drops it with the rest.
+      if (source().WhyStopped() == InputStop::kEnd) {
+        converter_.Convert(staged_, converted_, true, SkipUtf8Sequence);
+      }
+      staged_.clear();
+      if (converted_.empty()) return Traits::eof();
+      break;
+    }
+    staged_.append(piece, static_cast<std::size_t>(got));
+    converter_.Convert(staged_, converted_, false, SkipUtf8Sequence);
   }
-  if (line_.empty()) return Traits::eof();
-  converter_.Convert(line_, converted_, true, SkipUtf8Sequence);
   char* const begin = converted_.data();
   setg(begin, begin, begin + converted_.size());
   return Traits::to_int_type(*gptr());
+}
+
+void Utf8ToCp949Buf::Reset() {
+  InputFilter::Reset();
+  staged_.clear();
+  converted_.clear();
 }

@@ -2,12 +2,14 @@
 // stream buffers that sit under the console's one output stream and one
 // input reader. The dialogues never see them: they write and read CP949.
 // Bytes with no counterpart become "?": an invalid CP949 byte on the way
-// out, a character CP949 lacks (or broken UTF-8) on the way in.
+// out, a character CP949 lacks (or broken UTF-8) on the way in. Both hold
+// no more than a few kilobytes, however long a line is.
 #ifndef TERMINAL_UTF8_CONVERSION_H_
 #define TERMINAL_UTF8_CONVERSION_H_
 
 #include <iconv.h>
 
+#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -31,6 +33,8 @@ class Converter {
   /// An invalid sequence becomes "?" and `skip` tells how much of it goes.
   void Convert(std::string& input, std::string& output, bool final,
                SkipRule skip);
+  /// The whole of `input` converted, or nothing when any of it cannot be.
+  std::optional<std::string> ConvertExactly(const std::string& input);
 
  private:
   iconv_t descriptor_;
@@ -58,23 +62,21 @@ class Cp949ToUtf8Buf : public std::streambuf {
   std::string converted_;
 };
 
-/// Input: reads UTF-8 lines from `source`, gives them as CP949 bytes.
-class Utf8ToCp949Buf : public InputSource {
+/// Input: reads UTF-8 from `source`, gives it as CP949 bytes. It converts
+/// what each read brings, up to a few kilobytes, and keeps a character cut
+/// at the end of a piece for the next one.
+class Utf8ToCp949Buf : public InputFilter {
  public:
   explicit Utf8ToCp949Buf(InputSource& source);
   bool IsOpen() const { return converter_.IsOpen(); }
 
-  InputStop WhyStopped() const override { return source_.WhyStopped(); }
-  int ErrorNumber() const override { return source_.ErrorNumber(); }
-  void Resume() override { source_.Resume(); }
-
  protected:
   int underflow() override;
+  void Reset() override;
 
  private:
-  InputSource& source_;
   Converter converter_;
-  std::string line_;
+  std::string staged_;
   std::string converted_;
 };
 

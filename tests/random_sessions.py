@@ -20,6 +20,8 @@ import tempfile
 
 TIMEOUT_SECONDS = 30
 CLOSING = "프로그램을 종료합니다. \n".encode("cp949")
+# Saved files are named by the locale's rule, not the machine's.
+ENVIRONMENT = dict(os.environ, LC_ALL="C")
 
 NAMES = ["홍길동", "홍길동", "김", "", "가나다라마바사", "%s%n%x", "a" * 40,
          " 앞공백", b"\x81", b"\xb0\xa1\xb0", "이영희"]
@@ -97,7 +99,8 @@ def run(program, seed):
     with tempfile.TemporaryDirectory() as folder:
         try:
             result = subprocess.run([program], input=data, capture_output=True,
-                                    cwd=folder, timeout=TIMEOUT_SECONDS)
+                                    cwd=folder, env=ENVIRONMENT,
+                                    timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return "did not end within %d s" % TIMEOUT_SECONDS
     if result.returncode != 0:

@@ -14,6 +14,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import transcript  # noqa: E402
 
 TIMEOUT_SECONDS = 120
+# The locale decides how file names are spelled on disk: under this one, a
+# name typed in CP949 is created under its UTF-8 spelling.
+ENVIRONMENT = dict(os.environ, LC_ALL="C")
 
 
 def show(data):
@@ -36,7 +39,7 @@ def run_case(program, wrapper, case):
         try:
             result = subprocess.run(wrapper + [program], input=case.input,
                                     capture_output=True, cwd=folder,
-                                    timeout=TIMEOUT_SECONDS)
+                                    env=ENVIRONMENT, timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]
         if result.returncode != 0:
@@ -47,7 +50,7 @@ def run_case(program, wrapper, case):
             failures.append("standard output: " +
                             first_difference(case.output, result.stdout))
         for name, expected in case.files:
-            path = os.path.join(os.fsencode(folder), name.encode("cp949"))
+            path = os.path.join(os.fsencode(folder), name.encode("utf-8"))
             if expected is None:
                 if os.path.exists(path):
                     failures.append("file %s should not exist" % name)

@@ -15,8 +15,8 @@ is the session as the user sees it, in readable UTF-8. Within it:
               as the last figure's Enter.
 
 A line `--- file NAME` ends the session and gives the exact content expected
-in that file afterwards (names are CP949 on disk, as typed); `--- no file
-NAME` says the file must not exist.
+in that file afterwards (the name is typed in CP949 and found on disk under
+its UTF-8 spelling); `--- no file NAME` says the file must not exist.
 Lines starting with `##` are comments. Trailing blank lines of a block are
 dropped and one line break ends each block, as every session and table ends.
 

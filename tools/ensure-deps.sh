@@ -2,7 +2,7 @@
 # Makes sure this machine has the Debian packages one job needs, and nothing
 # more. Each job names its sets:
 #   build    the compiler, CMake, make and the program's own libraries
-#   test     GoogleTest, Python, valgrind and groff, for make test
+#   test     GoogleTest, Python, valgrind, groff and tmux, for make test
 #   python   Python, for make bench and make test-package
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   tidy     clang-tidy
@@ -20,7 +20,7 @@ set -euo pipefail
 packages_of() {
   case $1 in
     build) echo g++:g++ cmake:cmake make:make libedit-dev ;;
-    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff ;;
+    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux ;;
     python) echo python3:python3 ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     tidy) echo clang-tidy:clang-tidy ;;
