@@ -169,18 +169,22 @@ class StoppingSource : public InputSource {
   std::string after_;
 };
 
-TEST(ConsoleInputTest, ACancelStopsReadsUntilResumed) {
-  StoppingSource source("half", InputStop::kCancelled, "2\n");
-  std::ostringstream screen;
-  ConsoleInput input(source, screen);
-  EXPECT_EQ(input.ReadLine(10), std::nullopt);
-  EXPECT_EQ(input.Stop(), InputStop::kCancelled);
-  EXPECT_EQ(input.AskNumber("n? "), std::nullopt);
-  input.Resume();
-  EXPECT_FALSE(input.Stopped());
-  // The half-typed line went with the cancel; nothing of it is discarded.
-  EXPECT_TRUE(input.DiscardPendingInput());
-  EXPECT_EQ(input.AskNumber("n? "), 2);
+TEST(ConsoleInputTest, ACancelOrInterruptStopsReadsUntilResumed) {
+  for (const InputStop stop : {InputStop::kCancelled, InputStop::kInterrupted}) {
+    StoppingSource source("half", stop, "2\n");
+    std::ostringstream screen;
+    ConsoleInput input(source, screen);
+    EXPECT_EQ(input.ReadLine(10), std::nullopt);
+    EXPECT_EQ(input.Stop(), stop);
+    EXPECT_TRUE(input.Resumable());
+    EXPECT_EQ(input.AskNumber("n? "), std::nullopt);
+    input.Resume();
+    EXPECT_FALSE(input.Stopped());
+    EXPECT_FALSE(input.Resumable());
+    // The half-typed line went with the stop; nothing of it is discarded.
+    EXPECT_TRUE(input.DiscardPendingInput());
+    EXPECT_EQ(input.AskNumber("n? "), 2);
+  }
 }
 
 TEST(ConsoleInputTest, AReadErrorIsFinalAndKeepsItsNumber) {
@@ -190,6 +194,7 @@ TEST(ConsoleInputTest, AReadErrorIsFinalAndKeepsItsNumber) {
   EXPECT_EQ(input.ReadChar(), std::nullopt);
   EXPECT_EQ(input.Stop(), InputStop::kError);
   EXPECT_EQ(input.ErrorNumber(), 5);
+  EXPECT_FALSE(input.Resumable());
   input.Resume();
   EXPECT_TRUE(input.Stopped());
   EXPECT_EQ(input.ReadChar(), std::nullopt);

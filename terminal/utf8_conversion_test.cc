@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "terminal/scripted_source.h"
+
 namespace {
 
 // "홍" is C8 AB in CP949 and ED 99 8D in UTF-8.
@@ -73,6 +75,7 @@ TEST(Utf8ToCp949Test, ConvertsEachLine) {
       {"\xC3\xA9\n", "?\n"},                       // nor has é
       {"\xFF\xED\x99\x8D\n", "?\xC8\xAB\n"},       // broken UTF-8
       {"\xED\x99\n\xED\x99\x8D", "?\n\xC8\xAB"},   // cut at a line end
+      {"a\xED\x99", "a?"},                        // cut by the end of input
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -81,6 +84,38 @@ TEST(Utf8ToCp949Test, ConvertsEachLine) {
     Utf8ToCp949Buf converter(keyboard);
     ASSERT_TRUE(converter.IsOpen());
     EXPECT_EQ(ReadAll(converter), c.read) << c.typed;
+  }
+}
+
+// Each read brings a piece of the line; a character split between two
+// pieces is converted whole, however long the line is.
+TEST(Utf8ToCp949Test, ConvertsALongLineInPieces) {
+  std::string typed;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    typed += i % 3 == 0 ? "a" : kHongUtf8;
+    expected += i % 3 == 0 ? "a" : kHongCp949;
+  }
+  typed += "\n";
+  expected += "\n";
+  for (const std::size_t piece : {1, 2, 7, 4096}) {
+    ScriptedSource keyboard({{typed, InputStop::kEnd}}, piece);
+    Utf8ToCp949Buf converter(keyboard);
+    EXPECT_EQ(ReadAll(converter), expected) << "pieces of " << piece;
+  }
+}
+
+// A cancel or an interrupt drops a character it cut short; reading then goes
+// on with what is typed next.
+TEST(Utf8ToCp949Test, AStopDropsTheCharacterItCut) {
+  for (const InputStop stop : {InputStop::kCancelled, InputStop::kInterrupted}) {
+    ScriptedSource keyboard({{"a\xED\x99", stop}, {"b\n", InputStop::kEnd}});
+    Utf8ToCp949Buf converter(keyboard);
+    EXPECT_EQ(ReadAll(converter), "a");
+    EXPECT_EQ(converter.WhyStopped(), stop);
+    converter.Resume();
+    EXPECT_EQ(ReadAll(converter), "b\n");
+    EXPECT_EQ(converter.WhyStopped(), InputStop::kEnd);
   }
 }
 

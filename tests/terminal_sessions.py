@@ -1,13 +1,21 @@
-"""The program in a pseudo-terminal: Korean as UTF-8 where the locale is UTF-8.
+"""The program at a pseudo-terminal: what each stream shows under each locale.
 
-One session (add an employee typed with a Korean name, search him, list, save,
-an invalid Hangul choice, quit) is run through a pipe, which must always give
-the raw CP949 bytes, and in a pseudo-terminal under several locales. The
+One session (add an employee typed with a Korean name, search him, list, save
+the table as 사원목록.txt, an invalid Hangul choice, quit) is run through a
+pipe, which must always give the raw CP949 bytes, and with a pseudo-terminal
+as standard input, standard output or both, under several locales. The
 terminal has echo and output post-processing turned off, so what arrives is
-exactly what the program wrote. Under a UTF-8 locale it must equal the piped
-CP949 output converted to UTF-8 (a byte that is not CP949 would show as
-"?"), the table must be aligned on screen, and the saved file
-must be byte for byte the piped one.
+exactly what the program wrote.
+
+- A terminal speaks UTF-8 unless the locale names a Korean legacy codeset, an
+  unset, C or POSIX locale included: there, output must be the piped CP949
+  output converted to UTF-8, with the table aligned on screen, and answers
+  typed in UTF-8 must give the piped output.
+- Under a Korean legacy locale a terminal gets the raw CP949 bytes. (Both
+  streams on one UTF-8 terminal bring in the line editor, which draws its own
+  screen: editor_sessions.py looks at that.)
+- The saved file holds the piped file's bytes, under the UTF-8 spelling of its
+  name, or under its CP949 bytes when the locale is a Korean legacy one.
 
 usage: terminal_sessions.py PROGRAM
 """
@@ -22,11 +30,19 @@ import termios
 import unicodedata
 
 TIMEOUT_SECONDS = 30
+FILE_NAME = "사원목록.txt"
 SESSION = ("1\n1\n홍길동\n000000-0000000\n서울 종로구\n2007 3 5\n150\n"
-           "2\n홍길동\n4\n5\nlist.txt\n가나\n6\n없는사람\nq\n")
+           "2\n홍길동\n4\n5\n" + FILE_NAME + "\n가나\n6\n없는사람\nq\n")
+UNSET = {}
+UTF8_LOCALES = ({"LANG": "C.UTF-8"}, {"LANG": "ko_KR.UTF-8"},
+                {"LC_CTYPE": "xx_YY.utf8"}, UNSET, {"LANG": "C"},
+                {"LC_ALL": "POSIX", "LANG": "ko_KR.eucKR"})
+LEGACY_LOCALES = ({"LANG": "ko_KR.CP949"}, {"LANG": "ko_KR.EUC-KR"},
+                  {"LC_ALL": "ko_KR.eucKR", "LANG": "C.UTF-8"},
+                  {"LC_CTYPE": "ko_KR.uhc"})
 
 
-def environment(**variables):
+def environment(variables):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm"}
     env.update(variables)
     return env
@@ -39,38 +55,54 @@ def piped(program, typed, env, folder):
     return result.stdout
 
 
-def in_terminal(program, typed, env, folder):
-    """What the program writes to a pseudo-terminal, given `typed`."""
-    pid, master = pty.fork()
-    if pid == 0:
-        try:
-            os.chdir(folder)
-            os.execve(program, [program], env)
-        finally:
-            os._exit(127)
-    # Set on the master before anything is typed, so nothing is echoed.
-    attributes = termios.tcgetattr(master)
-    attributes[1] &= ~termios.OPOST  # no \n -> \r\n on the way out
-    attributes[3] &= ~termios.ECHO   # typed text is not shown back
-    termios.tcsetattr(master, termios.TCSANOW, attributes)
-    os.write(master, typed)
-    shown = bytearray()
-    while True:
-        ready, _, _ = select.select([master], [], [], TIMEOUT_SECONDS)
-        if not ready:
-            os.kill(pid, 9)
-            raise AssertionError("no output for %d s" % TIMEOUT_SECONDS)
-        try:
-            data = os.read(master, 4096)
-        except OSError:  # the program ended and closed the terminal
-            break
-        if not data:
-            break
-        shown += data
-    _, status = os.waitpid(pid, 0)
-    os.close(master)
-    assert os.waitstatus_to_exitcode(status) == 0, status
-    return bytes(shown)
+def at_terminal(streams):
+    """A runner with a pseudo-terminal as "input", "output" or "both"."""
+    def run(program, typed, env, folder):
+        with tempfile.TemporaryFile() as typed_file:
+            typed_file.write(typed)
+            typed_file.seek(0)
+            read_end, write_end = os.pipe()
+            pid, master = pty.fork()
+            if pid == 0:
+                try:
+                    os.chdir(folder)
+                    if streams == "output":
+                        os.dup2(typed_file.fileno(), 0)
+                    if streams == "input":
+                        os.dup2(write_end, 1)
+                    os.execve(program, [program], env)
+                finally:
+                    os._exit(127)
+        os.close(write_end)
+        # Set on the master before anything is typed, so nothing is echoed.
+        attributes = termios.tcgetattr(master)
+        attributes[1] &= ~termios.OPOST  # no \n -> \r\n on the way out
+        attributes[3] &= ~termios.ECHO   # typed text is not shown back
+        termios.tcsetattr(master, termios.TCSANOW, attributes)
+        if streams != "output":
+            os.write(master, typed)
+        shown = {master: bytearray(), read_end: bytearray()}
+        open_ends = [master, read_end]
+        while open_ends:
+            ready, _, _ = select.select(open_ends, [], [], TIMEOUT_SECONDS)
+            if not ready:
+                os.kill(pid, 9)
+                raise AssertionError("no output for %d s" % TIMEOUT_SECONDS)
+            for end in ready:
+                try:
+                    data = os.read(end, 4096)
+                except OSError:  # the program ended and closed the terminal
+                    data = b""
+                if data:
+                    shown[end] += data
+                else:
+                    open_ends.remove(end)
+        _, status = os.waitpid(pid, 0)
+        os.close(master)
+        os.close(read_end)
+        assert os.waitstatus_to_exitcode(status) == 0, status
+        return bytes(shown[master if streams != "input" else read_end])
+    return run
 
 
 def cp949_to_utf8(data):
@@ -101,46 +133,72 @@ def main():
             failures.append(what)
 
     with tempfile.TemporaryDirectory() as folder:
-        def run(how, typed, **variables):
+        def run(how, typed, variables, disk_name):
+            """The output, and the saved file found under `disk_name`."""
             sub = tempfile.mkdtemp(dir=folder)
-            output = how(program, typed, environment(**variables), sub)
-            with open(os.path.join(sub, "list.txt"), "rb") as f:
+            output = how(program, typed, environment(variables), sub)
+            names = os.listdir(os.fsencode(sub))
+            if names != [disk_name]:
+                return output, "files %r" % names
+            with open(os.path.join(os.fsencode(sub), disk_name), "rb") as f:
                 return output, f.read()
 
         cp949_typed = SESSION.encode("cp949")
         utf8_typed = SESSION.encode("utf-8")
-        reference, reference_file = run(piped, cp949_typed, LANG="C")
+        utf8_name = FILE_NAME.encode("utf-8")
+        cp949_name = FILE_NAME.encode("cp949")
+        reference, reference_file = run(piped, cp949_typed, {"LC_ALL": "C"},
+                                        utf8_name)
         check(b"\xc8\xab\xb1\xe6\xb5\xbf" in reference, "pipe: name in CP949")
+        check(isinstance(reference_file, bytes) and
+              reference_file.startswith(b"[no]"),
+              "pipe: table not saved under its UTF-8 name: %r" %
+              (reference_file,))
 
-        output, saved = run(piped, cp949_typed, LANG="C.UTF-8")
-        check(output == reference, "pipe under C.UTF-8 is not raw CP949")
-        check(saved == reference_file, "pipe under C.UTF-8: file differs")
+        for locale in UTF8_LOCALES:
+            output, saved = run(piped, cp949_typed, locale, utf8_name)
+            check(output == reference, "pipe %s is not raw CP949" % locale)
+            check(saved == reference_file, "pipe %s: file differs" % locale)
+        for locale in LEGACY_LOCALES:
+            output, saved = run(piped, cp949_typed, locale, cp949_name)
+            check(output == reference, "pipe %s is not raw CP949" % locale)
+            check(saved == reference_file,
+                  "pipe %s: file not under its CP949 name" % locale)
 
-        for locale in ({"LANG": "C"}, {"LC_ALL": "C", "LANG": "C.UTF-8"},
-                       {"LANG": "ko_KR.EUC-KR"}):
-            output, saved = run(in_terminal, cp949_typed, **locale)
+        for locale in LEGACY_LOCALES:
+            output, saved = run(at_terminal("both"), cp949_typed, locale,
+                                cp949_name)
             check(output == reference, "terminal %s is not raw CP949" % locale)
             check(saved == reference_file, "terminal %s: file differs" % locale)
 
         expected = cp949_to_utf8(reference)
-        for locale in ({"LANG": "C.UTF-8"}, {"LANG": "ko_KR.UTF-8"},
-                       {"LC_CTYPE": "xx_YY.utf8"}):
-            output, saved = run(in_terminal, utf8_typed, **locale)
+        for locale in UTF8_LOCALES:
+            output, saved = run(at_terminal("output"), cp949_typed, locale,
+                                utf8_name)
             check(output == expected,
-                  "terminal %s: not the UTF-8 of the piped output" % locale)
+                  "output terminal %s: not the UTF-8 of the piped output" %
+                  locale)
             check(saved == reference_file,
-                  "terminal %s: file is not the piped CP949 file" % locale)
+                  "output terminal %s: file differs" % locale)
             text = output.decode("utf-8", "replace")
-            check(" 검색결과 ... \n일반직 홍길동" in text,
-                  "terminal %s: 홍길동 typed in UTF-8 not found" % locale)
             check("잘못된 입력입니다 -> 가\n" in text,
-                  "terminal %s: a Hangul choice not echoed whole" % locale)
+                  "output terminal %s: a Hangul choice not echoed whole" %
+                  locale)
             # Typed text is not echoed, so the header follows the prompt.
             table = [line[line.find("["):] for line in text.split("\n")
                      if line.startswith(("[ 0]", " >> [no]"))]
             check(len(table) == 2 and
                   {screen_width(line) for line in table} == {79},
-                  "terminal %s: table not aligned: %r" % (locale, table))
+                  "output terminal %s: table not aligned: %r" %
+                  (locale, table))
+
+            output, saved = run(at_terminal("input"), utf8_typed, locale,
+                                utf8_name)
+            check(output == reference,
+                  "input terminal %s: UTF-8 typed is not read as CP949" %
+                  locale)
+            check(saved == reference_file,
+                  "input terminal %s: file differs" % locale)
 
     for failure in failures:
         print("FAIL " + failure)

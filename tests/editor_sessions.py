@@ -1,0 +1,217 @@
+"""The line editor at a UTF-8 terminal, read off the screen as a person sees it.
+
+The program runs in tmux with no locale variable at all, which a terminal
+must take as UTF-8; keys are sent with send-keys, each once the program has
+asked for it, and the screen is read with capture-pane:
+
+- 홍길동박, Backspace, 순, Backspace twice shows "이름: 홍길" and stores 홍길;
+- Up recalls an earlier answer, which is then used;
+- Ctrl-D and Ctrl-C inside the add dialogue bring the menu back, and a later
+  add and list show the earlier employee intact; Ctrl-C at the menu shows the
+  menu again;
+- with unsaved changes q asks, n returns to the menu; a save as 사원목록.txt
+  creates that UTF-8 name with the CP949 table; Ctrl-D then ends at once with
+  the closing text and status 0, with nothing on standard error.
+
+usage: editor_sessions.py PROGRAM
+"""
+
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT_SECONDS = 20
+FILE_NAME = "사원목록.txt"
+
+
+class Failed(Exception):
+    pass
+
+
+class Tmux:
+    """One tmux server of its own, with one window running `command`."""
+
+    def __init__(self, folder, command):
+        self.socket = os.path.join(folder, "tmux.socket")
+        # tmux itself must take the keys it is sent as UTF-8.
+        self.env = dict(os.environ, LANG="C.UTF-8")
+        self.env.pop("TMUX", None)
+        self.run("new-session", "-d", "-x", "100", "-y", "50", command)
+
+    def run(self, *arguments):
+        return subprocess.run(
+            ["tmux", "-u", "-f", "/dev/null", "-S", self.socket] +
+            list(arguments), env=self.env, check=True, capture_output=True,
+            timeout=TIMEOUT_SECONDS).stdout.decode("utf-8", "replace")
+
+    def keys(self, *keys):
+        self.run("send-keys", *keys)
+
+    def text(self, text):
+        self.run("send-keys", "-l", text)
+
+    def screen(self):
+        return self.run("capture-pane", "-p").split("\n")
+
+    def cursor_line(self):
+        return self.lines_to_cursor(1)[0]
+
+    def lines_to_cursor(self, count):
+        """The last `count` lines up to the cursor's, without trailing
+        spaces."""
+        row = int(self.run("display-message", "-p", "#{cursor_y}"))
+        return [line.rstrip() for line in
+                self.screen()[max(0, row + 1 - count):row + 1]]
+
+    def wait(self, what, condition):
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.05)
+        raise Failed("%s; the screen:\n%s" % (what, "\n".join(self.screen())))
+
+    def wait_prompt(self, prompt):
+        """Waits until the cursor stands right after `prompt`."""
+        self.wait("no prompt %r" % prompt,
+                  lambda: self.cursor_line().rstrip() == prompt.rstrip())
+
+    def answer(self, prompt, text):
+        self.wait_prompt(prompt)
+        self.text(text)
+        self.keys("Enter")
+
+    def close(self):
+        subprocess.run(["tmux", "-f", "/dev/null", "-S", self.socket,
+                        "kill-server"], env=self.env, capture_output=True)
+
+
+MENU_PROMPT = " >>"
+MENU_LINES = ["아래의 메뉴에서 원하는 기능을 선택하세요?", "", " 1. 사원 추가",
+              " 2. 사원 검색(이름)", " 3. 사원 정보수정(주소, 기본급여)",
+              " 4. 전체 사원 출력", " 5. 전체 사원 파일 출력", " 6. 사원 삭제",
+              " q. 종료", "", MENU_PROMPT]
+KIND = "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :"
+QUESTION = "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n)"
+
+
+def add(tmux, name, figures="150"):
+    tmux.answer(MENU_PROMPT, "1")
+    tmux.answer(KIND, "1")
+    tmux.answer("이름:", name)
+    tmux.answer("주민번호:", "000000-0000000")
+    tmux.answer("주소:", "서울")
+    tmux.answer("입사일자: 년 월 일(예, 2007 11 21)", "2007 3 5")
+    tmux.answer("기본 월급여(만원):", figures)
+
+
+def session(tmux, folder):
+    # Correcting a name: the screen shows exactly what is stored.
+    tmux.answer(MENU_PROMPT, "1")
+    tmux.answer(KIND, "1")
+    tmux.wait_prompt("이름:")
+    tmux.text("홍길동박")
+    tmux.keys("BSpace")
+    tmux.text("순")
+    tmux.keys("BSpace", "BSpace")
+    tmux.wait("the corrected name is not shown as 홍길",
+              lambda: tmux.cursor_line().rstrip() == "이름: 홍길")
+    tmux.keys("Enter")
+    tmux.answer("주민번호:", "000000-0000000")
+    tmux.answer("주소:", "서울")
+    tmux.answer("입사일자: 년 월 일(예, 2007 11 21)", "2007 3 5")
+    tmux.answer("기본 월급여(만원):", "150")
+
+    # Up recalls: the search for 홍길, then the menu choice, then 홍길 again.
+    tmux.answer(MENU_PROMPT, "2")
+    tmux.answer("검색할 사원이름을 입력하세요. >>", "홍길")
+    tmux.answer(MENU_PROMPT, "2")
+    tmux.wait_prompt("검색할 사원이름을 입력하세요. >>")
+    tmux.keys("Up", "Up")
+    tmux.wait("Up did not recall 홍길",
+              lambda: tmux.cursor_line().rstrip() ==
+              "검색할 사원이름을 입력하세요. >> 홍길")
+    tmux.keys("Enter")
+    tmux.wait("the recalled name found nobody",
+              lambda: sum(line.startswith("일반직 홍길   000000-0000000")
+                          for line in tmux.screen()) == 2)
+
+    # Ctrl-D on an empty answer and Ctrl-C on a typed one abandon the add
+    # dialogue; Ctrl-C at the menu asks again.
+    for typed, abandon in (("", "C-d"), ("김", "C-c")):
+        tmux.answer(MENU_PROMPT, "1")
+        tmux.answer(KIND, "2")
+        tmux.wait_prompt("이름:")
+        if typed:
+            tmux.text(typed)
+        tmux.keys(abandon)
+        tmux.wait_prompt(MENU_PROMPT)
+    tmux.text("12")
+    tmux.keys("C-c")
+    tmux.wait("Ctrl-C at the menu did not show it again",
+              lambda: tmux.lines_to_cursor(12) == [" >> 12"] + MENU_LINES)
+    add(tmux, "김")
+    tmux.answer(MENU_PROMPT, "4")
+    tmux.wait("the list lost an employee",
+              lambda: any(line.startswith("[ 1] 일반직 김") for line in
+                          tmux.screen()) and
+              any(line.startswith("[ 0] 일반직 홍길   000000-0000000")
+                  for line in tmux.screen()))
+
+    # Unsaved changes are asked about; a save under a Korean name; Ctrl-D.
+    tmux.answer(MENU_PROMPT, "q")
+    tmux.answer(QUESTION, "n")
+    tmux.answer(MENU_PROMPT, "5")
+    tmux.answer("저장할 파일 이름을 입력하세요 >>", FILE_NAME)
+    tmux.wait_prompt(MENU_PROMPT)
+    tmux.keys("C-d")
+    status_file = os.path.join(folder, "status")
+    tmux.wait("the run did not end after Ctrl-D",
+              lambda: os.path.exists(status_file) and
+              os.path.getsize(status_file) > 0)
+    with open(status_file) as f:
+        status = f.read().strip()
+    if status != "0":
+        raise Failed("status %s after Ctrl-D" % status)
+    if "프로그램을 종료합니다." not in "\n".join(tmux.screen()):
+        raise Failed("no closing text")
+    with open(os.path.join(folder, "errors"), "rb") as f:
+        errors = f.read()
+    if errors:
+        raise Failed("standard error: %r" % errors[:2000])
+    with open(os.path.join(folder, FILE_NAME), "rb") as f:
+        saved = f.read().decode("cp949")
+    if "[ 0] 일반직 홍길   000000-0000000" not in saved or "[ 1] 일반직 김" \
+            not in saved:
+        raise Failed("the saved table: %r" % saved)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as folder:
+        # No locale variable at all, and a home without an editor settings
+        # file; the window stays open once the program has ended.
+        command = ("cd %s && env -i PATH=%s HOME=%s TERM=screen %s "
+                   "2>errors; echo $? >status; sleep %d" %
+                   (shlex.quote(folder),
+                    shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
+                    shlex.quote(folder), shlex.quote(program),
+                    TIMEOUT_SECONDS))
+        tmux = Tmux(folder, command)
+        try:
+            session(tmux, folder)
+        except Failed as failure:
+            print("FAIL %s" % failure)
+            print("0 passed, 1 failed")
+            return 1
+        finally:
+            tmux.close()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
