@@ -24,6 +24,7 @@ import select
 import sys
 import tempfile
 import termios
+import time
 
 TIMEOUT_SECONDS = 30
 MENU = ("\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n"
@@ -46,8 +47,8 @@ class Session:
     """The program with a pseudo-terminal as standard input, and standard
     output on a pipe or on the same terminal."""
 
-    def __init__(self, program, folder, variables, output_to_terminal):
-        self.encoding = "utf-8"
+    def __init__(self, program, folder, variables, output_to_terminal,
+                 errors=None):
         read_end, write_end = os.pipe()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                "TERM": "xterm", "HOME": folder}
@@ -58,6 +59,8 @@ class Session:
                 os.chdir(folder)
                 if not output_to_terminal:
                     os.dup2(write_end, 1)
+                if errors is not None:
+                    os.dup2(os.open(errors, os.O_WRONLY | os.O_CREAT), 2)
                 os.execve(program, [program], env)
             finally:
                 os._exit(127)
@@ -67,37 +70,42 @@ class Session:
         attributes[3] &= ~termios.ECHO
         termios.tcsetattr(self.master, termios.TCSANOW, attributes)
         self.output = self.master if output_to_terminal else read_end
-        self.other = read_end if output_to_terminal else self.master
+        self.open_ends = [self.master, read_end]
         self.shown = bytearray()
         self.seen = 0
 
     def expect(self, text, encoding):
         """Waits until `text` is written after what was expected before."""
         wanted = text.encode(encoding) if isinstance(text, str) else text
+        deadline = time.monotonic() + TIMEOUT_SECONDS
         while True:
             at = self.shown.find(wanted, self.seen)
             if at >= 0:
                 self.seen = at + len(wanted)
                 return
-            if not self._read():
+            if not self._read(deadline):
                 raise Failed("never wrote %r; after %r" % (
                     text, bytes(self.shown[self.seen:])[-300:]))
 
-    def _read(self):
-        ready, _, _ = select.select([self.output, self.other], [], [],
-                                    TIMEOUT_SECONDS)
-        if not ready:
-            return False
-        for end in ready:
-            try:
-                data = os.read(end, 4096)
-            except OSError:
-                data = b""
-            if end == self.output:
+    def _read(self, deadline):
+        """Reads what comes before `deadline`; False once output has ended
+        or the time is up."""
+        while self.output in self.open_ends:
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select(self.open_ends, [], [], max(left, 0))
+            if not ready:
+                return False
+            for end in ready:
+                try:
+                    data = os.read(end, 4096)
+                except OSError:  # the program ended and closed the terminal
+                    data = b""
                 if not data:
-                    return False
-                self.shown += data
-        return True
+                    self.open_ends.remove(end)
+                elif end == self.output:
+                    self.shown += data
+                    return True
+        return False
 
     def type(self, keys, encoding):
         """Types `keys`: text in `encoding`, or bytes as they are."""
@@ -105,15 +113,14 @@ class Session:
                  keys if isinstance(keys, bytes) else keys.encode(encoding))
 
     def hang_up(self):
+        self.open_ends.remove(self.master)
         os.close(self.master)
         self.master = None
 
     def status(self):
         """Waits for the end of the program; its exit status."""
-        try:
-            while self._read():
-                pass
-        except OSError:
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while self._read(deadline):
             pass
         _, status = os.waitpid(self.pid, 0)
         if self.master is not None:
@@ -186,12 +193,16 @@ def cp949_terminal(program, folder):
 
 
 def hang_up(program, folder, variables, output_to_terminal):
-    s = Session(program, folder, variables, output_to_terminal)
+    """The run ends as after a failed read, not as after Ctrl-D."""
+    errors = os.path.join(folder, "errors")
+    s = Session(program, folder, variables, output_to_terminal, errors)
     s.expect(" >> ", "cp949" if not output_to_terminal else "utf-8")
     s.hang_up()
     status = s.status()
-    if status != 1:
-        raise Failed("status %d, not 1" % status)
+    with open(errors, "rb") as f:
+        told = f.read()
+    if status != 1 or b"cannot read standard input" not in told:
+        raise Failed("status %d, standard error %r" % (status, told))
 
 
 def main():
