@@ -50,6 +50,7 @@ bench: all
 	cmake --build $(BUILD_DIR) --target peak-memory
 	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
+	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
 # AFL++ on standard input, under the sanitizers, for FUZZ_SECONDS.
 fuzz:
