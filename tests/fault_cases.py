@@ -24,6 +24,8 @@ OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n".enc
 HEADER = ("[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
           "[ 입사일 ] [ 급여액 ]\n").encode("cp949")
 OLD_CONTENT = b"yesterday's good list\n"
+# Saved files are named by the locale's rule, not the machine's.
+ENVIRONMENT = dict(os.environ, LC_ALL="C")
 
 
 def cp949(text):
@@ -205,7 +207,7 @@ def run_plainly(typed):
     with tempfile.TemporaryDirectory() as folder:
         result = subprocess.run([PROGRAMS[False]], input=typed,
                                 capture_output=True, cwd=folder,
-                                timeout=TIMEOUT_SECONDS)
+                                env=ENVIRONMENT, timeout=TIMEOUT_SECONDS)
         return result.stdout, read(folder, "out.txt")
 
 
@@ -230,8 +232,8 @@ def run_case(case):
             result = subprocess.run(
                 [PROGRAMS[case.plain]], input=case.typed if stdin else None,
                 stdin=None if stdin else subprocess.DEVNULL, stdout=stdout,
-                stderr=subprocess.PIPE, cwd=folder, preexec_fn=arrange,
-                timeout=TIMEOUT_SECONDS)
+                stderr=subprocess.PIPE, cwd=folder, env=ENVIRONMENT,
+                preexec_fn=arrange, timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]
         finally:
