@@ -35,7 +35,7 @@ struct Case {
   std::vector<TypedStep> typed;
   bool saved;  // the one employee already there was saved
   std::string written;
-  int count;   // employees at the end
+  int count;  // employees at the end
 };
 
 class MenuAtTerminalTest : public ::testing::Test {
@@ -80,7 +80,8 @@ TEST_F(MenuAtTerminalTest, CtrlCAndCtrlDGoBackOrQuit) {
        {{"6\n", kCtrlC}, {"6\n홍길동\n", kCtrlD}},
        false,
        kMenu + "삭제할 사원이름을 입력하세요 >> \n" + kMenu +
-           "삭제할 사원이름을 입력하세요 >> 홍길동의 정보가 삭제되었습니다. \n" +
+           "삭제할 사원이름을 입력하세요 >> 홍길동의 정보가 삭제되었습니다. "
+           "\n" +
            kMenu + "\n" + kQuestion + "\n" + kClosing,
        0},
   };
@@ -110,12 +111,21 @@ TEST_F(MenuAtTerminalTest, UnsavedChangesAreAskedAboutOnce) {
        false,
        kMenu + kQuestion + "\n" + kMenu + kQuestion + kClosing,
        1},
-      {"after a save, q quits at once", {{"q\n", kEnd}}, true,
-       kMenu + kClosing, 1},
-      {"after a save, Ctrl-D quits at once", {{"", kCtrlD}}, true,
-       kMenu + "\n" + kClosing, 1},
-      {"the end of input quits at once", {{"", kEnd}}, false,
-       kMenu + kClosing, 1},
+      {"after a save, q quits at once",
+       {{"q\n", kEnd}},
+       true,
+       kMenu + kClosing,
+       1},
+      {"after a save, Ctrl-D quits at once",
+       {{"", kCtrlD}},
+       true,
+       kMenu + "\n" + kClosing,
+       1},
+      {"the end of input quits at once",
+       {{"", kEnd}},
+       false,
+       kMenu + kClosing,
+       1},
   };
   for (const Case& c : cases) Check(c);
 }

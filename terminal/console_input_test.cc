@@ -170,7 +170,8 @@ class StoppingSource : public InputSource {
 };
 
 TEST(ConsoleInputTest, ACancelOrInterruptStopsReadsUntilResumed) {
-  for (const InputStop stop : {InputStop::kCancelled, InputStop::kInterrupted}) {
+  for (const InputStop stop :
+       {InputStop::kCancelled, InputStop::kInterrupted}) {
     StoppingSource source("half", stop, "2\n");
     std::ostringstream screen;
     ConsoleInput input(source, screen);

@@ -39,9 +39,8 @@ TEST(Cp949TerminalInputTest, DropsALoneLeadByteBeforeALineBreak) {
 }
 
 TEST(Cp949TerminalInputTest, AResumedLineStartsAfresh) {
-  ScriptedSource typed({{"x\xB0", InputStop::kInterrupted},
-                        {"A\n", InputStop::kCancelled}},
-                       1);
+  ScriptedSource typed(
+      {{"x\xB0", InputStop::kInterrupted}, {"A\n", InputStop::kCancelled}}, 1);
   Cp949TerminalInput input(typed);
   EXPECT_EQ(ReadAll(input), "x");
   EXPECT_EQ(input.WhyStopped(), InputStop::kInterrupted);

@@ -10,7 +10,7 @@
 
 /// Why console input gave nothing.
 enum class InputStop {
-  kEnd,        ///< No more input will come.
+  kEnd,          ///< No more input will come.
   kCancelled,    ///< The user ended the input (Ctrl-D); reading may go on.
   kInterrupted,  ///< The user interrupted (Ctrl-C); reading may go on.
   kError,        ///< Reading failed; no more input will come.

@@ -21,8 +21,8 @@ struct TypedStep {
 /// Gives each step's text at most `piece` bytes per read, then its stop.
 class ScriptedSource : public InputSource {
  public:
-  explicit ScriptedSource(std::vector<TypedStep> steps, std::size_t piece = 4096,
-                          bool interactive = true)
+  explicit ScriptedSource(std::vector<TypedStep> steps,
+                          std::size_t piece = 4096, bool interactive = true)
       : steps_(std::move(steps)), piece_(piece), interactive_(interactive) {}
 
   InputStop WhyStopped() const override { return steps_[step_].stop; }

@@ -2,12 +2,11 @@
 // each stop the read with their own reason.
 #include "terminal/terminal_input_posix.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>

@@ -16,12 +16,23 @@ TEST(NamesKoreanLegacyCodesetTest, AnyCaseAndPunctuation) {
     const char* locale;
     bool legacy;
   } cases[] = {
-      {"ko_KR.EUC-KR", true},  {"ko_KR.eucKR", true},  {"ko_KR.euckr", true},
-      {"ko_KR.CP949", true},   {"ko_KR.cp-949", true}, {"ko_KR.UHC", true},
-      {"EUC_KR", true},        {"ko_KR.eucKR@x", true},
-      {"ko_KR.UTF-8", false},  {"ko_KR", false},       {"C", false},
-      {"POSIX", false},        {"C.UTF-8", false},     {"en_US.ISO-8859-1", false},
-      {"ko_KR.EUC-KR2", false}, {"uhc.UTF-8", false},  {"", false},
+      {"ko_KR.EUC-KR", true},
+      {"ko_KR.eucKR", true},
+      {"ko_KR.euckr", true},
+      {"ko_KR.CP949", true},
+      {"ko_KR.cp-949", true},
+      {"ko_KR.UHC", true},
+      {"EUC_KR", true},
+      {"ko_KR.eucKR@x", true},
+      {"ko_KR.UTF-8", false},
+      {"ko_KR", false},
+      {"C", false},
+      {"POSIX", false},
+      {"C.UTF-8", false},
+      {"en_US.ISO-8859-1", false},
+      {"ko_KR.EUC-KR2", false},
+      {"uhc.UTF-8", false},
+      {"", false},
       {nullptr, false},
   };
   for (const auto& c : cases) {

@@ -108,7 +108,8 @@ TEST(Utf8ToCp949Test, ConvertsALongLineInPieces) {
 // A cancel or an interrupt drops a character it cut short; reading then goes
 // on with what is typed next.
 TEST(Utf8ToCp949Test, AStopDropsTheCharacterItCut) {
-  for (const InputStop stop : {InputStop::kCancelled, InputStop::kInterrupted}) {
+  for (const InputStop stop :
+       {InputStop::kCancelled, InputStop::kInterrupted}) {
     ScriptedSource keyboard({{"a\xED\x99", stop}, {"b\n", InputStop::kEnd}});
     Utf8ToCp949Buf converter(keyboard);
     EXPECT_EQ(ReadAll(converter), "a");
