@@ -32,20 +32,27 @@ class Failed(Exception):
 
 
 class Tmux:
-    """One tmux server of its own, with one window running `command`."""
+    """One tmux server of its own, with one window running `command` in
+    `folder`. The window stays once the command has ended, so its last
+    screen can be read."""
 
     def __init__(self, folder, command):
         self.socket = os.path.join(folder, "tmux.socket")
+        self.config = os.path.join(folder, "tmux.conf")
+        with open(self.config, "w") as f:
+            f.write("set-option -g remain-on-exit on\n")
         # tmux itself must take the keys it is sent as UTF-8.
         self.env = dict(os.environ, LANG="C.UTF-8")
         self.env.pop("TMUX", None)
-        self.run("new-session", "-d", "-x", "100", "-y", "50", command)
+        self.run("new-session", "-d", "-x", "100", "-y", "50", "-c", folder,
+                 command)
 
     def run(self, *arguments):
         return subprocess.run(
-            ["tmux", "-u", "-f", "/dev/null", "-S", self.socket] +
+            ["tmux", "-u", "-f", self.config, "-S", self.socket] +
             list(arguments), env=self.env, check=True, capture_output=True,
             timeout=TIMEOUT_SECONDS).stdout.decode("utf-8", "replace")
+
 
     def keys(self, *keys):
         self.run("send-keys", *keys)
@@ -79,13 +86,21 @@ class Tmux:
         self.wait("no prompt %r" % prompt,
                   lambda: self.cursor_line().rstrip() == prompt.rstrip())
 
+    def type_and_wait(self, prompt, text):
+        """Types `text` after `prompt` and waits until the editor shows it:
+        Ctrl-C would throw away keys the program has not read yet."""
+        self.text(text)
+        self.wait("%r was not shown" % text,
+                  lambda: self.cursor_line().rstrip() ==
+                  prompt.rstrip() + " " + text)
+
     def answer(self, prompt, text):
         self.wait_prompt(prompt)
         self.text(text)
         self.keys("Enter")
 
     def close(self):
-        subprocess.run(["tmux", "-f", "/dev/null", "-S", self.socket,
+        subprocess.run(["tmux", "-f", self.config, "-S", self.socket,
                         "kill-server"], env=self.env, capture_output=True)
 
 
@@ -146,10 +161,10 @@ def session(tmux, folder):
         tmux.answer(KIND, "2")
         tmux.wait_prompt("이름:")
         if typed:
-            tmux.text(typed)
+            tmux.type_and_wait("이름:", typed)
         tmux.keys(abandon)
         tmux.wait_prompt(MENU_PROMPT)
-    tmux.text("12")
+    tmux.type_and_wait(MENU_PROMPT, "12")
     tmux.keys("C-c")
     tmux.wait("Ctrl-C at the menu did not show it again",
               lambda: tmux.lines_to_cursor(12) == [" >> 12"] + MENU_LINES)
@@ -193,13 +208,12 @@ def main():
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as folder:
         # No locale variable at all, and a home without an editor settings
-        # file; the window stays open once the program has ended.
-        command = ("cd %s && env -i PATH=%s HOME=%s TERM=screen %s "
-                   "2>errors; echo $? >status; sleep %d" %
-                   (shlex.quote(folder),
-                    shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
-                    shlex.quote(folder), shlex.quote(program),
-                    TIMEOUT_SECONDS))
+        # file. The shell that reports the status survives Ctrl-C, and the
+        # program starts with SIGINT at its default.
+        command = ("trap : INT; env -i PATH=%s HOME=%s TERM=screen %s "
+                   "2>errors; echo $? >status" %
+                   (shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
+                    shlex.quote(folder), shlex.quote(program)))
         tmux = Tmux(folder, command)
         try:
             session(tmux, folder)
