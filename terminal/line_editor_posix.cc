@@ -3,7 +3,6 @@
 #include <editline/readline.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +32,13 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
 }
 
 // The editor gives nothing at Ctrl-D, at Ctrl-C (its read interrupted) and
-// when the terminal goes away; errno can be stale after any of them.
+// when the terminal goes away; errno can be stale after any of them, so the
+// interrupt flag and the terminal itself tell which it was.
 int LineEditorInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (stopped()) return traits_type::eof();
   if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
   const std::string prompt = output_.TakePrompt();
-  errno = 0;
   const std::unique_ptr<char, FreeLine> typed(readline(prompt.c_str()));
   if (!typed) {
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
