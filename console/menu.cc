@@ -59,6 +59,7 @@ constexpr std::array<char, MenuTextSize()> MenuText() {
 }
 
 constexpr std::array<char, MenuTextSize()> kMenuText = MenuText();
+
 constexpr char kUnsavedQuestion[] =
     "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) ";
 // Room for "y" and one byte more, so that a longer answer is not a y.
