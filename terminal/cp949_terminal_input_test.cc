@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string ReadAll(std::streambuf& buffer) {
-  std::string read;
-  for (int byte = buffer.sbumpc(); byte != EOF; byte = buffer.sbumpc()) {
-    read += static_cast<char>(byte);
-  }
-  return read;
-}
-
 // "가" is B0 A1: B0 alone is what one Backspace leaves of it.
 TEST(Cp949TerminalInputTest, DropsALoneLeadByteBeforeALineBreak) {
   const struct {

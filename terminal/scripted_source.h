@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,5 +63,14 @@ class ScriptedSource : public InputSource {
   std::size_t offset_ = 0;
   std::string piece_text_;
 };
+
+/// Everything `buffer` gives until its end of file.
+inline std::string ReadAll(std::streambuf& buffer) {
+  std::string read;
+  for (int byte = buffer.sbumpc(); byte != EOF; byte = buffer.sbumpc()) {
+    read += static_cast<char>(byte);
+  }
+  return read;
+}
 
 #endif  // TERMINAL_SCRIPTED_SOURCE_H_

@@ -5,15 +5,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "terminal/scripted_source.h"
 
-std::string ReadAll(std::streambuf& buffer) {
-  std::string read;
-  for (int byte = buffer.sbumpc(); byte != EOF; byte = buffer.sbumpc()) {
-    read += static_cast<char>(byte);
-  }
-  return read;
-}
+namespace {
 
 // A UTF-8 terminal is converted, each direction on its own; typed input at a
 // CP949 terminal only loses a lone lead byte at the end of a line; pipes and

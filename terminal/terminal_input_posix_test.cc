@@ -15,15 +15,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "terminal/scripted_source.h"
 
-std::string ReadAll(std::streambuf& buffer) {
-  std::string read;
-  for (int byte = buffer.sbumpc(); byte != EOF; byte = buffer.sbumpc()) {
-    read += static_cast<char>(byte);
-  }
-  return read;
-}
+namespace {
 
 // Reads the line that is typed next: a canonical terminal hands it over whole.
 std::string ReadLine(std::streambuf& buffer) {

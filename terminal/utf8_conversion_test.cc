@@ -57,14 +57,6 @@ TEST(Cp949ToUtf8Test, CharacterSplitAcrossFlushesAndBuffers) {
   EXPECT_EQ(screen.str(), expected);
 }
 
-std::string ReadAll(std::streambuf& buffer) {
-  std::string read;
-  for (int byte = buffer.sbumpc(); byte != EOF; byte = buffer.sbumpc()) {
-    read += static_cast<char>(byte);
-  }
-  return read;
-}
-
 TEST(Utf8ToCp949Test, ConvertsEachLine) {
   const struct {
     std::string typed;
