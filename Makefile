@@ -1,11 +1,19 @@
 # Thin wrapper over CMake: `make run` starts the program, `make test` runs
 # every test under the sanitizers, `make install` and `make package` install
-# it or build its Debian package, `make bench` measures the program. Each
-# target first makes sure of the Debian packages it needs, and only those.
+# it or build its Debian package, `make bench` measures the program,
+# `make windows` cross-compiles the Windows .exe and `make test-windows` runs
+# its tests under wine. Each target first makes sure of the Debian packages
+# it needs, and only those.
 BUILD_DIR := build
 TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 600
+WINDOWS_DIR := build-windows
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+# GoogleTest for the Windows tests, built from Debian's sources with the
+# same toolchain and installed inside the Windows build folder.
+WINDOWS_GTEST := $(WINDOWS_DIR)/googletest
+WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -14,7 +22,8 @@ ENSURE := @./tools/ensure-deps.sh
 # CMake's own progress is enough; the sub-makes need not announce folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test package test-package install uninstall bench fuzz tidy clean
+.PHONY: all run test package test-package install uninstall bench fuzz tidy clean \
+  windows test-windows
 
 all:
 	$(ENSURE) build
@@ -66,5 +75,28 @@ tidy: all
 	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
 	  $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc)
 
+windows:
+	$(ENSURE) build windows
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target employee-manager
+
+test-windows: $(WINDOWS_GTEST_CONFIG)
+	$(ENSURE) build python windows windows-test
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DEMPLOYEE_TESTS=ON \
+	  -DGTest_DIR=$(abspath $(dir $(WINDOWS_GTEST_CONFIG)))
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+$(WINDOWS_GTEST_CONFIG):
+	$(ENSURE) build windows windows-test
+	cmake -S /usr/src/googletest -B $(WINDOWS_DIR)/googletest-build \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath $(WINDOWS_TOOLCHAIN)) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(abspath $(WINDOWS_GTEST))
+	cmake --build $(WINDOWS_DIR)/googletest-build -j $(JOBS)
+	cmake --install $(WINDOWS_DIR)/googletest-build
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

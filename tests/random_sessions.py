@@ -7,21 +7,28 @@ write nothing to standard error (where the sanitizers report), close with the
 closing text, and do so within a bounded time. Seeds are fixed; a failing
 session is printed with its seed so it can be replayed with --seed.
 
-usage: random_sessions.py PROGRAM [--sessions N] [--seed S]
+usage: random_sessions.py [--wrapper "CMD ARGS"] [--windows] PROGRAM
+                          [--sessions N] [--seed S]
+
+--windows sends and expects CR LF line breaks, as a Windows build reads and
+writes them on pipes.
 """
 
 import argparse
 import concurrent.futures
 import os
 import random
+import shlex
 import subprocess
 import sys
 import tempfile
 
 TIMEOUT_SECONDS = 30
 CLOSING = "프로그램을 종료합니다. \n".encode("cp949")
-# Saved files are named by the locale's rule, not the machine's.
+# Saved files are named by the locale's rule, not the machine's; wine spells
+# a Windows name in the locale's codeset, so it needs a UTF-8 one.
 ENVIRONMENT = dict(os.environ, LC_ALL="C")
+WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 
 NAMES = ["홍길동", "홍길동", "김", "", "가나다라마바사", "%s%n%x", "a" * 40,
          " 앞공백", b"\x81", b"\xb0\xa1\xb0", "이영희"]
@@ -93,13 +100,19 @@ def session(seed):
     return data + (b"q\n" if rng.random() < 0.5 else b"")
 
 
-def run(program, seed):
+def run(command, seed, windows):
     """None if the session for `seed` behaved, else what went wrong."""
     data = session(seed)
+    closing = CLOSING
+    if windows:
+        data = data.replace(b"\n", b"\r\n")
+        closing = closing.replace(b"\n", b"\r\n")
     with tempfile.TemporaryDirectory() as folder:
         try:
-            result = subprocess.run([program], input=data, capture_output=True,
-                                    cwd=folder, env=ENVIRONMENT,
+            result = subprocess.run(command, input=data, capture_output=True,
+                                    cwd=folder,
+                                    env=WINE_ENVIRONMENT if windows
+                                    else ENVIRONMENT,
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return "did not end within %d s" % TIMEOUT_SECONDS
@@ -107,23 +120,25 @@ def run(program, seed):
         return "exit status %d" % result.returncode
     if result.stderr:
         return "standard error: " + result.stderr.decode("cp949", "replace")
-    if not result.stdout.endswith(CLOSING):
+    if not result.stdout.endswith(closing):
         return "did not close: ..." + repr(result.stdout[-80:])
     return None
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--wrapper", default="")
+    parser.add_argument("--windows", action="store_true")
     parser.add_argument("program")
     parser.add_argument("--sessions", type=int, default=3000)
     parser.add_argument("--seed", type=int, help="replay one session")
     args = parser.parse_args()
-    program = os.path.abspath(args.program)
+    command = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
     seeds = [args.seed] if args.seed is not None else range(args.sessions)
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-        for seed, problem in zip(seeds, pool.map(lambda s: run(program, s),
-                                                 seeds)):
+        for seed, problem in zip(seeds, pool.map(
+                lambda s: run(command, s, args.windows), seeds)):
             if problem:
                 failures += 1
                 print("seed %d: %s\n  input: %r" % (seed, problem,

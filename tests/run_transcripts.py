@@ -1,6 +1,10 @@
 """Runs transcript files against the program and compares bytes exactly.
 
-usage: run_transcripts.py [--wrapper "CMD ARGS"] PROGRAM FILE...
+usage: run_transcripts.py [--wrapper "CMD ARGS"] [--windows] PROGRAM FILE...
+
+--windows checks a Windows build, run by the wrapper (wine), as a Windows
+text-mode program behaves: every line break is CR LF, typed and piped in as
+well as written out and in the table file.
 """
 
 import argparse
@@ -15,8 +19,10 @@ import transcript  # noqa: E402
 
 TIMEOUT_SECONDS = 120
 # The locale decides how file names are spelled on disk: under this one, a
-# name typed in CP949 is created under its UTF-8 spelling.
+# name typed in CP949 is created under its UTF-8 spelling. wine spells a
+# Windows name in the locale's codeset, so it needs a UTF-8 one for that.
 ENVIRONMENT = dict(os.environ, LC_ALL="C")
+WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 
 
 def show(data):
@@ -32,23 +38,32 @@ def first_difference(expected, actual):
             (at, show(expected[start:at + 60]), show(actual[start:at + 60])))
 
 
-def run_case(program, wrapper, case):
+def crlf(data):
+    return data.replace(b"\n", b"\r\n")
+
+
+def run_case(program, wrapper, case, windows):
     """A list of failure messages for one case (empty when it passes)."""
     failures = []
+    typed, shown = case.input, case.output
+    if windows:
+        typed, shown = crlf(typed), crlf(shown)
     with tempfile.TemporaryDirectory() as folder:
         try:
-            result = subprocess.run(wrapper + [program], input=case.input,
+            result = subprocess.run(wrapper + [program], input=typed,
                                     capture_output=True, cwd=folder,
-                                    env=ENVIRONMENT, timeout=TIMEOUT_SECONDS)
+                                    env=WINE_ENVIRONMENT if windows
+                                    else ENVIRONMENT,
+                                    timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]
         if result.returncode != 0:
             failures.append("exit status %d" % result.returncode)
         if result.stderr:
             failures.append("wrote to standard error:\n" + show(result.stderr))
-        if result.stdout != case.output:
+        if result.stdout != shown:
             failures.append("standard output: " +
-                            first_difference(case.output, result.stdout))
+                            first_difference(shown, result.stdout))
         for name, expected in case.files:
             path = os.path.join(os.fsencode(folder), name.encode("utf-8"))
             if expected is None:
@@ -60,6 +75,8 @@ def run_case(program, wrapper, case):
                 continue
             with open(path, "rb") as f:
                 actual = f.read()
+            if windows:
+                expected = crlf(expected)
             if actual != expected:
                 failures.append("file %s: %s" %
                                 (name, first_difference(expected, actual)))
@@ -69,6 +86,7 @@ def run_case(program, wrapper, case):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wrapper", default="")
+    parser.add_argument("--windows", action="store_true")
     parser.add_argument("program")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
@@ -78,7 +96,8 @@ def main():
     for path in args.files:
         for case in transcript.parse(path):
             total += 1
-            failures = run_case(os.path.abspath(args.program), wrapper, case)
+            failures = run_case(os.path.abspath(args.program), wrapper, case,
+                                args.windows)
             if failures:
                 failed += 1
                 print("FAIL %s: %s" % (os.path.basename(path), case.name))

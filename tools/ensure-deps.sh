@@ -7,6 +7,7 @@
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   tidy     clang-tidy
 #   windows  the MinGW-w64 cross compiler and Wine (without recommends)
+#   windows-test  GoogleTest's sources and tmux, for make test-windows
 #   fuzz     AFL++, for make fuzz
 # As root, whatever is missing is installed with apt-get. Anyone else is told
 # the exact apt-get line to run, and the job stops: nothing is installed
@@ -25,6 +26,7 @@ packages_of() {
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     tidy) echo clang-tidy:clang-tidy ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
+    windows-test) echo googletest tmux:tmux ;;
     fuzz) echo afl++:afl-fuzz ;;
     *) return 1 ;;
   esac
@@ -37,7 +39,7 @@ installed() {  # installed PACKAGE
 }
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 SET... (build, test, python, package, tidy, windows, fuzz)" >&2
+  echo "usage: $0 SET... (build, test, python, package, tidy, windows, windows-test, fuzz)" >&2
   exit 2
 fi
 

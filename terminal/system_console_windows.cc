@@ -1,0 +1,131 @@
+// The console on Windows. A standard handle that is a console window is read
+// and written in UTF-16, so Korean is right on any console code page; pipes
+// and files are the C runtime's text-mode streams (CR LF line ends, and a
+// Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
+#include <windows.h>
+
+#include <iostream>
+#include <memory>
+
+#include "terminal/system_console.h"
+#include "terminal/wide_console.h"
+
+namespace {
+
+// Set by Ctrl-C. The console calls the handler on a thread of its own, so
+// the reader learns of it through an event.
+HANDLE g_interrupt = nullptr;
+
+BOOL WINAPI OnControlKey(DWORD event) {
+  if (event != CTRL_C_EVENT) return FALSE;  // the system's default: end
+  SetEvent(g_interrupt);
+  return TRUE;
+}
+
+// Only a console window has a console mode: the NUL device and a pipe do
+// not, though the C runtime's isatty() takes NUL for a terminal.
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetConsoleMode(handle, &mode) != 0;
+}
+
+bool Interrupted(DWORD wait_ms) {
+  if (WaitForSingleObject(g_interrupt, wait_ms) != WAIT_OBJECT_0) return false;
+  ResetEvent(g_interrupt);
+  return true;
+}
+
+class Win32Console : public WideConsole {
+ public:
+  Win32Console(HANDLE in, HANDLE out) : in_(in), out_(out) {}
+
+  Read ReadLine(std::wstring& line) override {
+    // A Ctrl-C pressed while nothing was asked cancels nothing.
+    ResetEvent(g_interrupt);
+    line.clear();
+    do {
+      wchar_t chunk[1024];
+      DWORD got = 0;
+      if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
+        error_ = static_cast<int>(GetLastError());
+        if (error_ == ERROR_OPERATION_ABORTED) return Read::kCancelled;
+        return Read::kError;
+      }
+      if (got == 0) {
+        // Ctrl-C ends the read with nothing; its handler may still be on
+        // its way and must not cancel the next question.
+        Interrupted(100);
+        return Read::kCancelled;
+      }
+      line.append(chunk, got);
+    } while (line.back() != L'\n');
+    // Where Ctrl-C comes as a signal (wine in a terminal), the read goes on
+    // to the line's end; the line typed across it is abandoned.
+    if (Interrupted(0)) return Read::kCancelled;
+    return Read::kLine;
+  }
+
+  bool Write(std::wstring_view text) override {
+    while (!text.empty()) {
+      const DWORD chunk =
+          static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+      DWORD written = 0;
+      if (!WriteConsoleW(out_, text.data(), chunk, &written, nullptr) ||
+          written == 0) {
+        error_ = static_cast<int>(GetLastError());
+        return false;
+      }
+      text.remove_prefix(written);
+    }
+    return true;
+  }
+
+  int LastError() const override { return error_; }
+
+ private:
+  HANDLE in_;
+  HANDLE out_;
+  int error_ = 0;
+};
+
+class WindowsConsole : public SystemConsole {
+ public:
+  WindowsConsole()
+      : window_(GetStdHandle(STD_INPUT_HANDLE),
+                GetStdHandle(STD_OUTPUT_HANDLE)),
+        piped_input_(*std::cin.rdbuf()),
+        input_(&piped_input_),
+        output_(std::cout.rdbuf()) {
+    if (IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+      g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      if (g_interrupt != nullptr && SetConsoleCtrlHandler(OnControlKey, TRUE)) {
+        window_input_ = std::make_unique<WideConsoleInput>(window_);
+        input_ = window_input_.get();
+      }
+    }
+    if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+      window_output_ = std::make_unique<WideConsoleOutput>(window_);
+      output_ = window_output_.get();
+    }
+  }
+
+  InputSource& input() override { return *input_; }
+  std::streambuf& output() override { return *output_; }
+
+ private:
+  Win32Console window_;
+  StreamInput piped_input_;
+  std::unique_ptr<WideConsoleInput> window_input_;
+  std::unique_ptr<WideConsoleOutput> window_output_;
+  InputSource* input_;
+  std::streambuf* output_;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemConsole> OpenSystemConsole() {
+  // The console streams get their own buffers; nothing here uses stdio.
+  std::ios::sync_with_stdio(false);
+  return std::make_unique<WindowsConsole>();
+}

@@ -1,0 +1,69 @@
+#include "terminal/wide_console.h"
+
+#include <cstring>
+
+#include "terminal/wide_text.h"
+
+namespace {
+
+constexpr wchar_t kCtrlZ = 0x1A;
+
+}  // namespace
+
+void WideConsoleInput::Resume() {
+  if (why_ == InputStop::kCancelled) stopped_ = false;
+}
+
+int WideConsoleInput::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (stopped_) return traits_type::eof();
+  std::wstring typed;
+  const WideConsole::Read read = console_.ReadLine(typed);
+  if (read != WideConsole::Read::kLine || typed.empty() ||
+      typed.front() == kCtrlZ) {
+    stopped_ = true;
+    why_ = read == WideConsole::Read::kCancelled ? InputStop::kCancelled
+           : read == WideConsole::Read::kError   ? InputStop::kError
+                                                 : InputStop::kEnd;
+    error_ = read == WideConsole::Read::kError ? console_.LastError() : 0;
+    return traits_type::eof();
+  }
+  if (typed.size() >= 2 && typed.compare(typed.size() - 2, 2, L"\r\n") == 0) {
+    typed.replace(typed.size() - 2, 2, L"\n");
+  }
+  line_ = wide_text::ToCp949(typed);
+  setg(line_.data(), line_.data(), line_.data() + line_.size());
+  return traits_type::to_int_type(*gptr());
+}
+
+WideConsoleOutput::WideConsoleOutput(WideConsole& console) : console_(console) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+WideConsoleOutput::~WideConsoleOutput() { Drain(true); }
+
+int WideConsoleOutput::overflow(int byte) {
+  if (!Drain(false)) return traits_type::eof();
+  if (traits_type::eq_int_type(byte, traits_type::eof())) {
+    return traits_type::not_eof(byte);
+  }
+  *pptr() = traits_type::to_char_type(byte);
+  pbump(1);
+  return byte;
+}
+
+int WideConsoleOutput::sync() { return Drain(false) ? 0 : -1; }
+
+bool WideConsoleOutput::Drain(bool final) {
+  const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+  wide_.clear();
+  const std::size_t used =
+      wide_text::AppendCp949(std::string_view(buffer_, held), final, wide_);
+  const bool shown = wide_.empty() || console_.Write(wide_);
+  // At most one lead byte is left; it goes to the front to meet its partner.
+  const std::size_t left = held - used;
+  std::memmove(buffer_, buffer_ + used, left);
+  setp(buffer_, buffer_ + sizeof buffer_);
+  pbump(static_cast<int>(left));
+  return shown;
+}

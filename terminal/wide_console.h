@@ -1,0 +1,73 @@
+// Presentation at a Windows console: the console is read and written in
+// UTF-16, whatever its code pages, and the dialogues still read and write
+// CP949. The console's code pages are never changed, so nothing of this
+// program stays behind in the user's window. Typing follows the console's
+// own line editing; a line that starts with Ctrl-Z ends the input, and
+// "\r\n" is read as "\n".
+#ifndef TERMINAL_WIDE_CONSOLE_H_
+#define TERMINAL_WIDE_CONSOLE_H_
+
+#include <cstddef>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "terminal/input_source.h"
+
+/// A console window as the Windows API offers it, one line at a time.
+class WideConsole {
+ public:
+  /// What reading a line gave.
+  enum class Read { kLine, kCancelled, kError };
+
+  virtual ~WideConsole() = default;
+  /// Waits for the next line typed, line end included. kCancelled when the
+  /// user pressed Ctrl-C instead.
+  virtual Read ReadLine(std::wstring& line) = 0;
+  /// Shows `text`; false when the console refused it.
+  virtual bool Write(std::wstring_view text) = 0;
+  /// The system's error code behind the last failure.
+  virtual int LastError() const = 0;
+};
+
+/// Console input: each typed line as CP949 bytes.
+class WideConsoleInput : public InputSource {
+ public:
+  explicit WideConsoleInput(WideConsole& console) : console_(console) {}
+
+  InputStop WhyStopped() const override { return why_; }
+  int ErrorNumber() const override { return error_; }
+  void Resume() override;
+
+ protected:
+  int underflow() override;
+
+ private:
+  WideConsole& console_;
+  std::string line_;
+  bool stopped_ = false;
+  InputStop why_ = InputStop::kEnd;
+  int error_ = 0;
+};
+
+/// Console output: CP949 bytes shown as the characters they stand for. A
+/// lead byte whose partner has not come yet waits for it.
+class WideConsoleOutput : public std::streambuf {
+ public:
+  explicit WideConsoleOutput(WideConsole& console);
+  ~WideConsoleOutput() override;
+
+ protected:
+  int overflow(int byte) override;
+  int sync() override;
+
+ private:
+  // Shows what is buffered; a lead byte at the end stays unless `final`.
+  bool Drain(bool final);
+
+  WideConsole& console_;
+  char buffer_[4096];
+  std::wstring wide_;
+};
+
+#endif  // TERMINAL_WIDE_CONSOLE_H_

@@ -1,0 +1,51 @@
+# The Windows build's tests, run under wine. No CMAKE_CROSSCOMPILING_EMULATOR:
+# CMake would put wine in front of the Python runners too, and wine given a
+# Linux program exits 0 without running anything. The runners run on the
+# host Python and get wine as their wrapper. No valgrind and no sanitizers
+# here: neither can watch a Windows program.
+find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(TMUX tmux REQUIRED)
+
+# The loader itself, not Debian's wine script, which warns about wine32 on
+# standard error. wine turns Windows file names into Linux ones through the
+# locale, so a Korean name needs a UTF-8 one.
+set(WINE_ENVIRONMENT
+  WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
+  WINEDEBUG=-all
+  LC_ALL=C.UTF-8
+  DISPLAY=
+)
+set(EXE $<TARGET_FILE:employee-manager>)
+
+add_test(NAME wine.start
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start_wine.sh ${WINESERVER} ${WINE64})
+add_test(NAME wine.stop COMMAND ${WINESERVER} -k)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+add_test(NAME unit_tests COMMAND ${WINE64} $<TARGET_FILE:unit_tests>)
+add_test(NAME allocation_tests COMMAND ${WINE64} $<TARGET_FILE:allocation_tests>)
+
+set(WINDOWS_TESTS unit_tests allocation_tests)
+foreach(transcript ${TRANSCRIPTS})
+  get_filename_component(case ${transcript} NAME_WE)
+  add_test(NAME transcript.${case}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/run_transcripts.py
+            --windows --wrapper ${WINE64} ${EXE} ${transcript})
+  list(APPEND WINDOWS_TESTS transcript.${case})
+endforeach()
+
+add_test(NAME random_sessions
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/random_sessions.py
+          --windows --wrapper ${WINE64} ${EXE} --sessions 3000)
+set_tests_properties(random_sessions PROPERTIES TIMEOUT 1800)
+
+add_test(NAME windows_console
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
+          --wrapper ${WINE64} --tmux ${TMUX} ${EXE})
+list(APPEND WINDOWS_TESTS random_sessions windows_console)
+
+set_tests_properties(wine.start wine.stop ${WINDOWS_TESTS} PROPERTIES
+  ENVIRONMENT "${WINE_ENVIRONMENT}")
+set_tests_properties(${WINDOWS_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
