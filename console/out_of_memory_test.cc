@@ -103,10 +103,13 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
     }
     EXPECT_TRUE(failed_somewhere) << session.what << " allocates nothing";
   }
-  std::ifstream file(saved, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-  EXPECT_EQ(written.substr(0, 4), "[no]");
+  {
+    // Closed before the folder goes: Windows removes no open file.
+    std::ifstream file(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.substr(0, 4), "[no]");
+  }
   std::filesystem::remove_all(folder);
 }
 

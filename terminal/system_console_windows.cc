@@ -1,12 +1,14 @@
 // The console on Windows. A standard handle that is a console window is read
 // and written in UTF-16, so Korean is right on any console code page; pipes
-// and files are the C runtime's text-mode streams (CR LF line ends, and a
-// Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
+// and files are the C runtime's descriptors in text mode (CR LF line ends,
+// and a Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
 #include <windows.h>
 
-#include <iostream>
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "terminal/posix_streams.h"
 #include "terminal/system_console.h"
 #include "terminal/wide_console.h"
 
@@ -31,7 +33,10 @@ bool IsConsole(HANDLE handle) {
 }
 
 bool Interrupted(DWORD wait_ms) {
-  if (WaitForSingleObject(g_interrupt, wait_ms) != WAIT_OBJECT_0) return false;
+  if (g_interrupt == nullptr ||
+      WaitForSingleObject(g_interrupt, wait_ms) != WAIT_OBJECT_0) {
+    return false;
+  }
   ResetEvent(g_interrupt);
   return true;
 }
@@ -42,14 +47,13 @@ class Win32Console : public WideConsole {
 
   Read ReadLine(std::wstring& line) override {
     // A Ctrl-C pressed while nothing was asked cancels nothing.
-    ResetEvent(g_interrupt);
+    if (g_interrupt != nullptr) ResetEvent(g_interrupt);
     line.clear();
     do {
       wchar_t chunk[1024];
       DWORD got = 0;
       if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
-        error_ = static_cast<int>(GetLastError());
-        if (error_ == ERROR_OPERATION_ABORTED) return Read::kCancelled;
+        if (GetLastError() == ERROR_OPERATION_ABORTED) return Read::kCancelled;
         return Read::kError;
       }
       if (got == 0) {
@@ -73,7 +77,6 @@ class Win32Console : public WideConsole {
       DWORD written = 0;
       if (!WriteConsoleW(out_, text.data(), chunk, &written, nullptr) ||
           written == 0) {
-        error_ = static_cast<int>(GetLastError());
         return false;
       }
       text.remove_prefix(written);
@@ -81,12 +84,13 @@ class Win32Console : public WideConsole {
     return true;
   }
 
-  int LastError() const override { return error_; }
+  // The exit message is the C runtime's text for an errno value, which knows
+  // nothing of the console's own codes: a console that fails is an I/O error.
+  int LastError() const override { return EIO; }
 
  private:
   HANDLE in_;
   HANDLE out_;
-  int error_ = 0;
 };
 
 class WindowsConsole : public SystemConsole {
@@ -94,15 +98,16 @@ class WindowsConsole : public SystemConsole {
   WindowsConsole()
       : window_(GetStdHandle(STD_INPUT_HANDLE),
                 GetStdHandle(STD_OUTPUT_HANDLE)),
-        piped_input_(*std::cin.rdbuf()),
-        input_(&piped_input_),
-        output_(std::cout.rdbuf()) {
+        stdin_(0),
+        stdout_(1),
+        input_(&stdin_),
+        output_(&stdout_) {
     if (IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+      window_input_ = std::make_unique<WideConsoleInput>(window_);
+      input_ = window_input_.get();
+      // Without its handler Ctrl-C ends the program, the system's default.
       g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-      if (g_interrupt != nullptr && SetConsoleCtrlHandler(OnControlKey, TRUE)) {
-        window_input_ = std::make_unique<WideConsoleInput>(window_);
-        input_ = window_input_.get();
-      }
+      if (g_interrupt != nullptr) SetConsoleCtrlHandler(OnControlKey, TRUE);
     }
     if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
       window_output_ = std::make_unique<WideConsoleOutput>(window_);
@@ -112,10 +117,20 @@ class WindowsConsole : public SystemConsole {
 
   InputSource& input() override { return *input_; }
   std::streambuf& output() override { return *output_; }
+  int FinishOutput() override {
+    if (window_output_ != nullptr) {
+      window_output_->Finish();
+      return window_output_->ErrorNumber();
+    }
+    stdout_.pubsync();
+    return stdout_.ErrorNumber();
+  }
 
  private:
   Win32Console window_;
-  StreamInput piped_input_;
+  // Descriptors 0 and 1 in the C runtime's text mode.
+  FdInput stdin_;
+  FdOutput stdout_;
   std::unique_ptr<WideConsoleInput> window_input_;
   std::unique_ptr<WideConsoleOutput> window_output_;
   InputSource* input_;
@@ -125,7 +140,5 @@ class WindowsConsole : public SystemConsole {
 }  // namespace
 
 std::unique_ptr<SystemConsole> OpenSystemConsole() {
-  // The console streams get their own buffers; nothing here uses stdio.
-  std::ios::sync_with_stdio(false);
   return std::make_unique<WindowsConsole>();
 }

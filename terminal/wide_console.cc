@@ -28,9 +28,6 @@ int WideConsoleInput::underflow() {
     error_ = read == WideConsole::Read::kError ? console_.LastError() : 0;
     return traits_type::eof();
   }
-  if (typed.size() >= 2 && typed.compare(typed.size() - 2, 2, L"\r\n") == 0) {
-    typed.replace(typed.size() - 2, 2, L"\n");
-  }
   line_ = wide_text::ToCp949(typed);
   setg(line_.data(), line_.data(), line_.data() + line_.size());
   return traits_type::to_int_type(*gptr());
@@ -40,30 +37,37 @@ WideConsoleOutput::WideConsoleOutput(WideConsole& console) : console_(console) {
   setp(buffer_, buffer_ + sizeof buffer_);
 }
 
-WideConsoleOutput::~WideConsoleOutput() { Drain(true); }
+WideConsoleOutput::~WideConsoleOutput() { Finish(); }
+
+void WideConsoleOutput::Finish() { Drain(true); }
 
 int WideConsoleOutput::overflow(int byte) {
-  if (!Drain(false)) return traits_type::eof();
-  if (traits_type::eq_int_type(byte, traits_type::eof())) {
-    return traits_type::not_eof(byte);
+  Drain(false);
+  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(byte);
+    pbump(1);
   }
-  *pptr() = traits_type::to_char_type(byte);
-  pbump(1);
-  return byte;
+  return traits_type::not_eof(byte);
 }
 
-int WideConsoleOutput::sync() { return Drain(false) ? 0 : -1; }
+// As on a pipe, a failed output is never reported to the stream: the session
+// goes on, and the failure is told once, at the end.
+int WideConsoleOutput::sync() {
+  Drain(false);
+  return 0;
+}
 
-bool WideConsoleOutput::Drain(bool final) {
+void WideConsoleOutput::Drain(bool final) {
   const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
   wide_.clear();
   const std::size_t used =
       wide_text::AppendCp949(std::string_view(buffer_, held), final, wide_);
-  const bool shown = wide_.empty() || console_.Write(wide_);
+  if (error_ == 0 && !wide_.empty() && !console_.Write(wide_)) {
+    error_ = console_.LastError();
+  }
   // At most one lead byte is left; it goes to the front to meet its partner.
   const std::size_t left = held - used;
   std::memmove(buffer_, buffer_ + used, left);
   setp(buffer_, buffer_ + sizeof buffer_);
   pbump(static_cast<int>(left));
-  return shown;
 }

@@ -2,8 +2,7 @@
 // UTF-16, whatever its code pages, and the dialogues still read and write
 // CP949. The console's code pages are never changed, so nothing of this
 // program stays behind in the user's window. Typing follows the console's
-// own line editing; a line that starts with Ctrl-Z ends the input, and
-// "\r\n" is read as "\n".
+// own line editing; a line that starts with Ctrl-Z ends the input.
 #ifndef TERMINAL_WIDE_CONSOLE_H_
 #define TERMINAL_WIDE_CONSOLE_H_
 
@@ -21,12 +20,12 @@ class WideConsole {
   enum class Read { kLine, kCancelled, kError };
 
   virtual ~WideConsole() = default;
-  /// Waits for the next line typed, line end included. kCancelled when the
+  /// Waits for the next line typed, with its "\r\n". kCancelled when the
   /// user pressed Ctrl-C instead.
   virtual Read ReadLine(std::wstring& line) = 0;
   /// Shows `text`; false when the console refused it.
   virtual bool Write(std::wstring_view text) = 0;
-  /// The system's error code behind the last failure.
+  /// The error number (errno's kind) behind the last failure.
   virtual int LastError() const = 0;
 };
 
@@ -51,11 +50,20 @@ class WideConsoleInput : public InputSource {
 };
 
 /// Console output: CP949 bytes shown as the characters they stand for. A
-/// lead byte whose partner has not come yet waits for it.
+/// lead byte whose partner has not come yet waits for it. After the first
+/// failed write everything else is dropped; the failure is kept for the
+/// exit status.
 class WideConsoleOutput : public std::streambuf {
  public:
   explicit WideConsoleOutput(WideConsole& console);
+  WideConsoleOutput(const WideConsoleOutput&) = delete;
+  WideConsoleOutput& operator=(const WideConsoleOutput&) = delete;
   ~WideConsoleOutput() override;
+
+  /// Shows everything written, a lead byte left alone included.
+  void Finish();
+  /// The error number of the first failed write, or 0.
+  int ErrorNumber() const { return error_; }
 
  protected:
   int overflow(int byte) override;
@@ -63,9 +71,10 @@ class WideConsoleOutput : public std::streambuf {
 
  private:
   // Shows what is buffered; a lead byte at the end stays unless `final`.
-  bool Drain(bool final);
+  void Drain(bool final);
 
   WideConsole& console_;
+  int error_ = 0;
   char buffer_[4096];
   std::wstring wide_;
 };

@@ -29,12 +29,14 @@ class FakeConsole : public WideConsole {
   }
   bool Write(std::wstring_view text) override {
     ++writes;
+    if (refuse_writes) return false;
     shown.append(text);
     return true;
   }
-  int LastError() const override { return 109; }
+  int LastError() const override { return 5; }
 
   std::wstring shown;
+  bool refuse_writes = false;
   int writes = 0;
   int reads_asked = 0;
 
@@ -51,7 +53,7 @@ std::string ReadAll(std::streambuf& source) {
   return bytes;
 }
 
-TEST(WideConsoleInputTest, LinesComeAsCp949WithPlainLineBreaks) {
+TEST(WideConsoleInputTest, LinesComeAsCp949) {
   FakeConsole console;
   console.Type(L"\xD64D\xAE38\xB3D9\r\n");        // 홍길동
   console.Type(L"\xD83D\xDE00 x\r\n");            // an emoji
@@ -59,7 +61,8 @@ TEST(WideConsoleInputTest, LinesComeAsCp949WithPlainLineBreaks) {
   console.Type(L"\x1A\r\n");                      // Ctrl-Z starting one
   console.Type(L"never read\r\n");
   WideConsoleInput input(console);
-  EXPECT_EQ(ReadAll(input), "\xC8\xAB\xB1\xE6\xB5\xBF\n? x\na\x1A b\n");
+  EXPECT_EQ(ReadAll(input),
+            "\xC8\xAB\xB1\xE6\xB5\xBF\r\n? x\r\na\x1A b\r\n");
   EXPECT_EQ(input.WhyStopped(), InputStop::kEnd);
   // The end is final: nothing more is asked of the console.
   input.Resume();
@@ -94,7 +97,7 @@ TEST(WideConsoleInputTest, AFailedReadIsAnErrorWithTheSystemsCode) {
   WideConsoleInput input(console);
   EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
   EXPECT_EQ(input.WhyStopped(), InputStop::kError);
-  EXPECT_EQ(input.ErrorNumber(), 109);
+  EXPECT_EQ(input.ErrorNumber(), 5);
   input.Resume();
   EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
   EXPECT_EQ(console.reads_asked, 1);
@@ -131,6 +134,22 @@ TEST(WideConsoleOutputTest, LongTextKeepsEveryCharacterAcrossItsBuffer) {
   }
   EXPECT_EQ(console.shown, expected);
   EXPECT_GT(console.writes, 1);
+}
+
+TEST(WideConsoleOutputTest, AFailedWriteIsKeptAndTheRestDropped) {
+  FakeConsole console;
+  WideConsoleOutput output(console);
+  std::ostream out(&output);
+  out << "menu" << std::flush;
+  console.refuse_writes = true;
+  out << "lost" << std::flush;
+  EXPECT_TRUE(out.good());  // the session goes on
+  console.refuse_writes = false;
+  out << "dropped" << std::flush;
+  output.Finish();
+  EXPECT_EQ(console.shown, L"menu");
+  EXPECT_EQ(console.writes, 2);
+  EXPECT_EQ(output.ErrorNumber(), 5);
 }
 
 }  // namespace

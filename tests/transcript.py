@@ -78,21 +78,33 @@ def _expand_add(m):
             "\n".join("%s«%s»" % pair for pair in zip(prompts, figures)))
 
 
-def split_session(text):
-    """(input bytes, expected output bytes) of one session's text."""
+def steps(text):
+    """A session's text as it unfolds: (output, typed) byte pairs, each the
+    output written before the user types, then what he types (with its line
+    break when he presses Enter); the last pair's typed part is empty."""
     text = ADD.sub(_expand_add, text)
-    typed = bytearray()
+    pairs = []
     shown = bytearray()
     pos = 0
     for m in TOKEN.finditer(text):
         shown += _encode(text[pos:m.start()])
         if m.group(1) is not None:
-            typed += _encode(m.group(1)) + m.group(2).encode()
+            pairs.append((bytes(shown),
+                          _encode(m.group(1)) + m.group(2).encode()))
+            shown = bytearray()
         else:
             shown += _macro(m.group(3))
         pos = m.end()
     shown += _encode(text[pos:])
-    return bytes(typed), bytes(shown)
+    pairs.append((bytes(shown), b""))
+    return pairs
+
+
+def split_session(text):
+    """(input bytes, expected output bytes) of one session's text."""
+    pairs = steps(text)
+    return (b"".join(typed for _, typed in pairs),
+            b"".join(shown for shown, _ in pairs))
 
 
 class Case:

@@ -6,10 +6,15 @@
 find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 find_program(WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 find_program(TMUX tmux REQUIRED)
+find_program(SETARCH setarch REQUIRED)
 
 # The loader itself, not Debian's wine script, which warns about wine32 on
-# standard error. wine turns Windows file names into Linux ones through the
-# locale, so a Korean name needs a UTF-8 one.
+# standard error; and without address space randomization, which now and then
+# puts a library where wine must map its shared user data (the run then fails
+# at start with status 1 and says nothing). wine turns Windows file names into
+# Linux ones through the locale, so a Korean name needs a UTF-8 one.
+set(WINE ${SETARCH} -R ${WINE64})
+string(JOIN " " WINE_WRAPPER ${WINE})
 set(WINE_ENVIRONMENT
   WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
   WINEDEBUG=-all
@@ -19,31 +24,31 @@ set(WINE_ENVIRONMENT
 set(EXE $<TARGET_FILE:employee-manager>)
 
 add_test(NAME wine.start
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start_wine.sh ${WINESERVER} ${WINE64})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start_wine.sh ${WINESERVER} ${WINE})
 add_test(NAME wine.stop COMMAND ${WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-add_test(NAME unit_tests COMMAND ${WINE64} $<TARGET_FILE:unit_tests>)
-add_test(NAME allocation_tests COMMAND ${WINE64} $<TARGET_FILE:allocation_tests>)
+add_test(NAME unit_tests COMMAND ${WINE} $<TARGET_FILE:unit_tests>)
+add_test(NAME allocation_tests COMMAND ${WINE} $<TARGET_FILE:allocation_tests>)
 
 set(WINDOWS_TESTS unit_tests allocation_tests)
 foreach(transcript ${TRANSCRIPTS})
   get_filename_component(case ${transcript} NAME_WE)
   add_test(NAME transcript.${case}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/run_transcripts.py
-            --windows --wrapper ${WINE64} ${EXE} ${transcript})
+            --windows --wrapper "${WINE_WRAPPER}" ${EXE} ${transcript})
   list(APPEND WINDOWS_TESTS transcript.${case})
 endforeach()
 
 add_test(NAME random_sessions
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/random_sessions.py
-          --windows --wrapper ${WINE64} ${EXE} --sessions 3000)
+          --windows --wrapper "${WINE_WRAPPER}" ${EXE} --sessions 3000)
 set_tests_properties(random_sessions PROPERTIES TIMEOUT 1800)
 
 add_test(NAME windows_console
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
-          --wrapper ${WINE64} --tmux ${TMUX} ${EXE})
+          --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} ${EXE})
 list(APPEND WINDOWS_TESTS random_sessions windows_console)
 
 set_tests_properties(wine.start wine.stop ${WINDOWS_TESTS} PROPERTIES

@@ -1,0 +1,195 @@
+"""The Windows build at a console: wine's console inside a pseudo-terminal.
+
+tmux gives wine a terminal and wine gives the program a console there, so the
+program finds a console window (GetConsoleMode succeeds) and reads and writes
+it in UTF-16. Each session is typed key by key, Korean as characters (as an
+input method gives them), each line once the screen shows everything before
+it; then the whole screen must be the session as the user must see it: the
+banner, menus and prompts in Korean, the answers echoed by the console's own
+line editing, an employee found and listed by the Korean name typed, the
+table aligned, an invalid Hangul choice echoed whole. The terminal's job
+control is off, so Ctrl-C and Ctrl-Z reach the console as keys, as at a
+Windows console. wine writes the screen with many cursor movements, so
+screens are compared, not bytes. The saved file must have its Korean name.
+
+usage: windows_console.py --wrapper "WINE ARGS" --tmux TMUX PROGRAM
+"""
+
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import transcript  # noqa: E402
+
+TIMEOUT_SECONDS = 30
+WIDTH, HEIGHT = 120, 40
+EXIT_LINE = "[exit %s]"
+# Typed as keys, not text. The console echoes Ctrl-Z as ^Z, Ctrl-C not at all.
+CTRL = {"^C": "C-c", "^Z": "C-z"}
+NOT_ECHOED = {"^C"}
+
+ADD_AND_LIST = """\
+⟦banner⟧⟦menu⟧⟦add 1|홍길동|000000-0000000|서울 종로구|2007 3 5|150⟧
+⟦menu⟧«2»
+검색할 사원이름을 입력하세요. >> «홍길동»
+
+ 검색결과 ... 
+일반직 홍길동 000000-0000000 서울 종로구              2007.3 .5    150만원⟦menu⟧«가나»
+잘못된 입력입니다 -> 가
+⟦menu⟧«4»
+⟦header⟧
+[ 0] 일반직 홍길동 000000-0000000 서울 종로구              2007.3 .5    150만원
+⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«사원 목록.txt»
+⟦menu⟧«q»
+프로그램을 종료합니다. 
+"""
+SAVED_NAME = "사원 목록.txt"
+SAVED = ("⟦header⟧\n[ 0] 일반직 홍길동 000000-0000000 서울 종로구              "
+         "2007.3 .5    150만원\n")
+
+# Ctrl-C on an empty line abandons the question; Ctrl-Z at the start of a
+# line ends the input, which ends the run.
+CANCEL_AND_END = """\
+⟦banner⟧⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «^C»⟦nl⟧⟦menu⟧«4»
+⟦header⟧
+⟦menu⟧«^Z»
+프로그램을 종료합니다. 
+"""
+
+
+def as_screen(data):
+    """CP949 output as the console shows it: "?" for each byte that is no
+    character, "\\n" starting a new line."""
+    text = []
+    while data:
+        try:
+            text.append(data.decode("cp949"))
+            break
+        except UnicodeDecodeError as error:
+            text.append(data[:error.start].decode("cp949") + "?")
+            data = data[error.start + 1:]
+    return "".join(text)
+
+
+def normalized(text):
+    lines = [line.rstrip() for line in text.split("\n")]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
+
+
+def difference(expected, actual):
+    for number, (want, got) in enumerate(zip(expected, actual)):
+        if want != got:
+            return "screen line %d\n  expected: %r\n  actual:   %r" % (
+                number, want, got)
+    return "screen has %d lines, expected %d; last: %r" % (
+        len(actual), len(expected), actual[-3:])
+
+
+class Pane:
+    """One tmux server of our own, with the program in its only pane."""
+
+    def __init__(self, tmux, folder, command):
+        self.tmux = [tmux, "-S", os.path.join(folder, "tmux.socket"),
+                     "-f", os.devnull]
+        self.run("new-session", "-d", "-x", str(WIDTH), "-y", str(HEIGHT),
+                 "-c", folder, command)
+
+    def run(self, *arguments):
+        return subprocess.run(self.tmux + list(arguments), check=True,
+                              capture_output=True, text=True,
+                              timeout=TIMEOUT_SECONDS).stdout
+
+    def screen(self):
+        return normalized(self.run("capture-pane", "-p", "-J", "-S", "-"))
+
+    def wait_for(self, expected):
+        """True once the screen is `expected` (lines without their end)."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            if self.screen() == expected:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def type(self, typed):
+        line = typed.rstrip("\n")
+        if line in CTRL:
+            self.run("send-keys", CTRL[line])
+        elif line:
+            self.run("send-keys", "-l", line)
+        if typed.endswith("\n"):
+            self.run("send-keys", "Enter")
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], capture_output=True)
+
+
+def run_session(args, session, folder):
+    """Failure messages of one session typed at the console."""
+    program = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
+    command = 'stty -isig; %s; echo "%s"; exec sleep 600' % (
+        shlex.join(program), EXIT_LINE % "$?")
+    pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
+    try:
+        shown = ""
+        for output, typed in transcript.steps(session):
+            shown += as_screen(output)
+            if not typed:
+                break
+            if not pane.wait_for(normalized(shown)):
+                return ["before typing %r: %s" %
+                        (typed, difference(normalized(shown), pane.screen()))]
+            text = typed.decode("cp949")
+            pane.type(text)
+            if text not in NOT_ECHOED:
+                shown += text
+        expected = normalized(shown) + [EXIT_LINE % 0]
+        if pane.wait_for(expected):
+            return []
+        return ["at the end: " + difference(expected, pane.screen())]
+    finally:
+        pane.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wrapper", required=True)
+    parser.add_argument("--tmux", required=True)
+    parser.add_argument("program")
+    args = parser.parse_args()
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        first = os.path.join(folder, "add")
+        os.mkdir(first)
+        failures += run_session(args, ADD_AND_LIST, first)
+        path = os.path.join(first, SAVED_NAME)
+        expected = transcript.split_session(SAVED)[1].replace(b"\n", b"\r\n")
+        if not os.path.isfile(path):
+            failures.append("%s was not saved under its name: %r" %
+                            (SAVED_NAME, sorted(os.listdir(first))))
+        else:
+            with open(path, "rb") as f:
+                if f.read() != expected:
+                    failures.append("%s does not hold the table" % SAVED_NAME)
+        second = os.path.join(folder, "cancel")
+        os.mkdir(second)
+        failures += run_session(args, CANCEL_AND_END, second)
+    for failure in failures:
+        print("FAIL " + failure)
+    print("ok" if not failures else "%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
