@@ -1,14 +1,14 @@
 // Saving on Windows. The typed name is CP949; it is opened by its UTF-16
 // form, so a Korean name is right whatever the system's ANSI code page. The
 // file is written in text mode, so its line ends are CR LF. A reserved device
-// name (CON, NUL, COM1, ...), or a name the system refuses, is a failed save.
+// name (CON, NUL, COM1, ...), a path of MAX_PATH characters or more (the
+// limit of a program that has not declared itself long-path aware), a
+// read-only file or any other name the system refuses is a failed save.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include <cwctype>
 #include <ostream>
-#include <string_view>
 
 #include "terminal/file_save.h"
 #include "terminal/posix_streams.h"
@@ -23,30 +23,6 @@ std::wstring FolderOf(const std::wstring& path) {
   std::size_t end = path.size();
   while (end > 0 && !IsSeparator(path[end - 1])) --end;
   return path.substr(0, end);
-}
-
-// Windows gives these names to devices in every folder, with any extension
-// and trailing spaces: "nul.txt" is the NUL device.
-bool IsDeviceName(const std::wstring& path) {
-  std::wstring_view base(path);
-  base.remove_prefix(FolderOf(path).size());
-  base = base.substr(0, base.find(L'.'));
-  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-  std::wstring upper(base);
-  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-  static constexpr const wchar_t* kDevices[] = {
-      L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-  for (const wchar_t* device : kDevices) {
-    if (upper == device) return true;
-  }
-  // COM1 to COM9 and LPT1 to LPT9, the digit also as a superscript 1, 2, 3.
-  if (upper.size() == 4 &&
-      (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0)) {
-    const wchar_t digit = upper[3];
-    return (digit >= L'1' && digit <= L'9') || digit == L'\x00B9' ||
-           digit == L'\x00B2' || digit == L'\x00B3';
-  }
-  return false;
 }
 
 // The new file until it takes the target's name: open, then closed, then
@@ -90,6 +66,20 @@ bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
   return out && buffer.ErrorNumber() == 0 && _commit(descriptor) == 0;
 }
 
+// Rules of the system that wine does not keep, checked here, so a save fails
+// alike on Windows and under wine: a path of MAX_PATH characters or more, and
+// a read-only file, which MoveFileEx would not replace. Device names (NUL,
+// CON, COM1, ...) are the system's own to refuse.
+bool MayReplace(const std::wstring& target) {
+  if (target.empty()) return false;
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  const DWORD attributes = GetFileAttributesW(full);
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
 }  // namespace
 
 // The new content goes to a file of its own beside the target and replaces
@@ -98,7 +88,7 @@ bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
 bool SaveFile(const std::string& name,
               const std::function<void(std::ostream&)>& write) {
   const std::optional<std::wstring> target = wide_text::FileName(name);
-  if (!target || target->empty() || IsDeviceName(*target)) return false;
+  if (!target || !MayReplace(*target)) return false;
   std::wstring folder = FolderOf(*target);
   if (folder.empty()) folder = L".";
   wchar_t path[MAX_PATH];
