@@ -45,29 +45,29 @@ class Win32Console : public WideConsole {
  public:
   Win32Console(HANDLE in, HANDLE out) : in_(in), out_(out) {}
 
-  Read ReadLine(std::wstring& line) override {
+  Read ReadPiece(std::wstring& piece) override {
     // A Ctrl-C pressed while nothing was asked cancels nothing.
-    if (g_interrupt != nullptr) ResetEvent(g_interrupt);
-    line.clear();
-    do {
-      wchar_t chunk[1024];
-      DWORD got = 0;
-      if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
-        if (GetLastError() == ERROR_OPERATION_ABORTED) return Read::kCancelled;
-        return Read::kError;
-      }
-      if (got == 0) {
-        // Ctrl-C ends the read with nothing; its handler may still be on
-        // its way and must not cancel the next question.
-        Interrupted(100);
-        return Read::kCancelled;
-      }
-      line.append(chunk, got);
-    } while (line.back() != L'\n');
+    if (at_line_start_ && g_interrupt != nullptr) ResetEvent(g_interrupt);
+    wchar_t chunk[1024];
+    DWORD got = 0;
+    if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
+      at_line_start_ = true;
+      return GetLastError() == ERROR_OPERATION_ABORTED ? Read::kCancelled
+                                                       : Read::kError;
+    }
+    if (got == 0) {
+      // Ctrl-C ends the read with nothing; its handler may still be on its
+      // way and must not cancel the next question.
+      Interrupted(100);
+      at_line_start_ = true;
+      return Read::kCancelled;
+    }
+    piece.assign(chunk, got);
+    at_line_start_ = piece.back() == L'\n';
     // Where Ctrl-C comes as a signal (wine in a terminal), the read goes on
     // to the line's end; the line typed across it is abandoned.
-    if (Interrupted(0)) return Read::kCancelled;
-    return Read::kLine;
+    if (at_line_start_ && Interrupted(0)) return Read::kCancelled;
+    return Read::kText;
   }
 
   bool Write(std::wstring_view text) override {
@@ -91,6 +91,7 @@ class Win32Console : public WideConsole {
  private:
   HANDLE in_;
   HANDLE out_;
+  bool at_line_start_ = true;
 };
 
 class WindowsConsole : public SystemConsole {

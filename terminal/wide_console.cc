@@ -8,28 +8,51 @@ namespace {
 
 constexpr wchar_t kCtrlZ = 0x1A;
 
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
 }  // namespace
 
 void WideConsoleInput::Resume() {
-  if (why_ == InputStop::kCancelled) stopped_ = false;
+  if (why_ != InputStop::kCancelled) return;
+  stopped_ = false;
+  held_.clear();
+  at_line_start_ = true;
+}
+
+void WideConsoleInput::StopFor(InputStop why) {
+  stopped_ = true;
+  why_ = why;
+  error_ = why == InputStop::kError ? console_.LastError() : 0;
 }
 
 int WideConsoleInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (stopped_) return traits_type::eof();
   std::wstring typed;
-  const WideConsole::Read read = console_.ReadLine(typed);
-  if (read != WideConsole::Read::kLine || typed.empty() ||
-      typed.front() == kCtrlZ) {
-    stopped_ = true;
-    why_ = read == WideConsole::Read::kCancelled ? InputStop::kCancelled
-           : read == WideConsole::Read::kError   ? InputStop::kError
-                                                 : InputStop::kEnd;
-    error_ = read == WideConsole::Read::kError ? console_.LastError() : 0;
-    return traits_type::eof();
-  }
-  line_ = wide_text::ToCp949(typed);
-  setg(line_.data(), line_.data(), line_.data() + line_.size());
+  do {
+    std::wstring piece;
+    const WideConsole::Read read = console_.ReadPiece(piece);
+    if (read != WideConsole::Read::kText) {
+      StopFor(read == WideConsole::Read::kCancelled ? InputStop::kCancelled
+                                                    : InputStop::kError);
+      return traits_type::eof();
+    }
+    // The console's own convention: Ctrl-Z starting a line is the end.
+    if (at_line_start_ && held_.empty() && !piece.empty() &&
+        piece.front() == kCtrlZ) {
+      StopFor(InputStop::kEnd);
+      return traits_type::eof();
+    }
+    typed = held_ + piece;
+    held_.clear();
+    if (!typed.empty() && IsHighSurrogate(typed.back())) {
+      held_ = typed.back();
+      typed.pop_back();
+    }
+  } while (typed.empty());
+  at_line_start_ = held_.empty() && typed.back() == L'\n';
+  bytes_ = wide_text::ToCp949(typed);
+  setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
   return traits_type::to_int_type(*gptr());
 }
 

@@ -13,23 +13,25 @@
 
 #include "terminal/input_source.h"
 
-/// A console window as the Windows API offers it, one line at a time.
+/// A console window as the Windows API offers it, read piece by piece.
 class WideConsole {
  public:
-  /// What reading a line gave.
-  enum class Read { kLine, kCancelled, kError };
+  /// What a read gave.
+  enum class Read { kText, kCancelled, kError };
 
   virtual ~WideConsole() = default;
-  /// Waits for the next line typed, with its "\r\n". kCancelled when the
+  /// Waits for the next piece of what is typed: at most what one read of
+  /// the console gives, never past a line end ("\r\n"). kCancelled when the
   /// user pressed Ctrl-C instead.
-  virtual Read ReadLine(std::wstring& line) = 0;
+  virtual Read ReadPiece(std::wstring& piece) = 0;
   /// Shows `text`; false when the console refused it.
   virtual bool Write(std::wstring_view text) = 0;
   /// The error number (errno's kind) behind the last failure.
   virtual int LastError() const = 0;
 };
 
-/// Console input: each typed line as CP949 bytes.
+/// Console input: what is typed, as CP949 bytes, one piece at a time, so a
+/// line of any length costs no more memory than a piece.
 class WideConsoleInput : public InputSource {
  public:
   explicit WideConsoleInput(WideConsole& console) : console_(console) {}
@@ -42,8 +44,14 @@ class WideConsoleInput : public InputSource {
   int underflow() override;
 
  private:
+  void StopFor(InputStop why);
+
   WideConsole& console_;
-  std::string line_;
+  std::string bytes_;
+  // The first half of a surrogate pair whose second half comes with the
+  // next piece.
+  std::wstring held_;
+  bool at_line_start_ = true;
   bool stopped_ = false;
   InputStop why_ = InputStop::kEnd;
   int error_ = 0;

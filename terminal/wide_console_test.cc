@@ -16,15 +16,15 @@ namespace {
 // A console window that hands out prepared reads and keeps what is shown.
 class FakeConsole : public WideConsole {
  public:
-  void Type(const wchar_t* line) { reads_.emplace_back(Read::kLine, line); }
+  void Type(const wchar_t* piece) { reads_.emplace_back(Read::kText, piece); }
   void Then(Read read) { reads_.emplace_back(read, L""); }
 
-  Read ReadLine(std::wstring& line) override {
+  Read ReadPiece(std::wstring& piece) override {
     ++reads_asked;
     if (reads_.empty()) return Read::kError;
     const auto [read, text] = reads_.front();
     reads_.pop_front();
-    line = text;
+    piece = text;
     return read;
   }
   bool Write(std::wstring_view text) override {
@@ -68,6 +68,17 @@ TEST(WideConsoleInputTest, LinesComeAsCp949) {
   input.Resume();
   EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
   EXPECT_EQ(console.reads_asked, 4);
+}
+
+TEST(WideConsoleInputTest, ALineMayComeInPieces) {
+  FakeConsole console;
+  console.Type(L"ab\xD83D");       // a pair cut in two
+  console.Type(L"\xDE00\x1A");     // Ctrl-Z, but not starting a line
+  console.Type(L"\xAC00\r\n");     // 가
+  console.Type(L"\x1A\r\n");
+  WideConsoleInput input(console);
+  EXPECT_EQ(ReadAll(input), "ab?\x1A\xB0\xA1\r\n");
+  EXPECT_EQ(input.WhyStopped(), InputStop::kEnd);
 }
 
 TEST(WideConsoleInputTest, CtrlCCancelsTheQuestionAndReadingGoesOn) {

@@ -88,12 +88,16 @@ def normalized(text):
 
 
 def difference(expected, actual):
-    for number, (want, got) in enumerate(zip(expected, actual)):
-        if want != got:
-            return "screen line %d\n  expected: %r\n  actual:   %r" % (
-                number, want, got)
-    return "screen has %d lines, expected %d; last: %r" % (
-        len(actual), len(expected), actual[-3:])
+    """Where the screen parts from what it should be, with the screen."""
+    where = next((number for number, (want, got)
+                  in enumerate(zip(expected, actual)) if want != got), None)
+    if where is None:
+        what = "screen has %d lines, expected %d" % (len(actual),
+                                                     len(expected))
+    else:
+        what = "screen line %d\n  expected: %r\n  actual:   %r" % (
+            where, expected[where], actual[where])
+    return what + "\nthe screen:\n" + "\n".join(actual)
 
 
 class Pane:
