@@ -14,6 +14,12 @@ WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 # same toolchain and installed inside the Windows build folder.
 WINDOWS_GTEST := $(WINDOWS_DIR)/googletest
 WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
+# The sources built only for Windows, and MinGW's C++ headers for clang-tidy.
+WINDOWS_ONLY := $(wildcard terminal/wide_*.cc terminal/*_windows.cc \
+  terminal/*_windows_test.cc)
+MINGW_CXX_INCLUDE = $(addprefix \
+  $(shell x86_64-w64-mingw32-g++-posix -print-file-name=include)/c++, \
+  / /x86_64-w64-mingw32 /backward)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -23,7 +29,7 @@ ENSURE := @./tools/ensure-deps.sh
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all run test package test-package install uninstall bench fuzz tidy clean \
-  windows test-windows
+  windows test-windows tidy-windows
 
 all:
 	$(ENSURE) build
@@ -73,7 +79,19 @@ fuzz:
 tidy: all
 	$(ENSURE) tidy
 	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
-	  $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc)
+	  $(filter-out $(WINDOWS_ONLY), \
+	    $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc))
+
+# The Windows files against the cross-build's compilation database; clang
+# finds MinGW's C headers itself, its C++ headers are GCC's.
+tidy-windows: $(WINDOWS_GTEST_CONFIG)
+	$(ENSURE) build windows tidy
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DEMPLOYEE_TESTS=ON \
+	  -DGTest_DIR=$(abspath $(dir $(WINDOWS_GTEST_CONFIG)))
+	clang-tidy -p $(WINDOWS_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
+	  $(foreach dir,$(MINGW_CXX_INCLUDE),--extra-arg=-isystem$(dir)) \
+	  $(WINDOWS_ONLY)
 
 windows:
 	$(ENSURE) build windows
