@@ -1,5 +1,6 @@
-// Saving on Windows. The typed name is CP949; it is opened by its UTF-16
-// form, so a Korean name is right whatever the system's ANSI code page. The
+// Saving on Windows. The name is the file system's UTF-16 one spelt in
+// UTF-8 (see file_names.h), and is opened by its UTF-16 form, so a Korean
+// name is right whatever the system's ANSI code page. The
 // file is written in text mode, so its line ends are CR LF. A reserved device
 // name (CON, NUL, COM1, ...), a path of MAX_PATH characters or more (the
 // limit of a program that has not declared itself long-path aware), a
@@ -87,7 +88,7 @@ bool MayReplace(const std::wstring& target) {
 // to replace an existing file here.
 bool SaveFile(const std::string& name,
               const std::function<void(std::ostream&)>& write) {
-  const std::optional<std::wstring> target = wide_text::FileName(name);
+  const std::optional<std::wstring> target = wide_text::FromUtf8(name);
   if (!target || !MayReplace(*target)) return false;
   std::wstring folder = FolderOf(*target);
   if (folder.empty()) folder = L".";

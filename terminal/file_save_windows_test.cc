@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "terminal/file_names.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,8 +59,12 @@ class FileSaveTest : public ::testing::Test {
   fs::path folder_;
 };
 
+// Typed in CP949, the name reaches the system as UTF-16, whatever the ANSI
+// code page (wine's is 1252 here).
 TEST_F(FileSaveTest, AKoreanNameIsRightAndLinesEndInCrLf) {
-  ASSERT_TRUE(SaveFile(kKoreanName, WriteTwoLines));
+  const std::optional<std::string> name = FileSystemName(kKoreanName);
+  ASSERT_TRUE(name.has_value());
+  ASSERT_TRUE(SaveFile(*name, WriteTwoLines));
   EXPECT_EQ(Contents(folder_ / kKoreanWide), "[no]\r\n[ 0] x\r\n");
   EXPECT_EQ(Listing(folder_), fs::path(kKoreanWide).u8string() + " ");
 }

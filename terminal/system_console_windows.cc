@@ -46,29 +46,32 @@ class Win32Console : public WideConsole {
   Win32Console(HANDLE in, HANDLE out) : in_(in), out_(out) {}
 
   Read ReadPiece(std::wstring& piece) override {
-    // A Ctrl-C pressed while nothing was asked cancels nothing.
-    if (at_line_start_ && g_interrupt != nullptr) ResetEvent(g_interrupt);
+    // A Ctrl-C pressed while nothing was being read cancels the next
+    // question, unless the menu forgot it first.
+    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
     wchar_t chunk[1024];
     DWORD got = 0;
     if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
       at_line_start_ = true;
-      return GetLastError() == ERROR_OPERATION_ABORTED ? Read::kCancelled
+      return GetLastError() == ERROR_OPERATION_ABORTED ? Read::kInterrupted
                                                        : Read::kError;
     }
     if (got == 0) {
-      // Ctrl-C ends the read with nothing; its handler may still be on its
-      // way and must not cancel the next question.
+      // Ctrl-C ends the read with nothing; its handler runs on a thread of
+      // its own and may come a moment later.
       Interrupted(100);
       at_line_start_ = true;
-      return Read::kCancelled;
+      return Read::kInterrupted;
     }
     piece.assign(chunk, got);
     at_line_start_ = piece.back() == L'\n';
     // Where Ctrl-C comes as a signal (wine in a terminal), the read goes on
     // to the line's end; the line typed across it is abandoned.
-    if (at_line_start_ && Interrupted(0)) return Read::kCancelled;
+    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
     return Read::kText;
   }
+
+  void ForgetInterrupt() override { Interrupted(0); }
 
   bool Write(std::wstring_view text) override {
     while (!text.empty()) {

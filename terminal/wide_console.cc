@@ -13,16 +13,20 @@ bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 }  // namespace
 
 void WideConsoleInput::Resume() {
-  if (why_ != InputStop::kCancelled) return;
+  if (!stopped_ ||
+      (why_ != InputStop::kCancelled && why_ != InputStop::kInterrupted)) {
+    return;
+  }
   stopped_ = false;
   held_.clear();
   at_line_start_ = true;
 }
 
-void WideConsoleInput::StopFor(InputStop why) {
+int WideConsoleInput::StopFor(InputStop why) {
   stopped_ = true;
   why_ = why;
   error_ = why == InputStop::kError ? console_.LastError() : 0;
+  return traits_type::eof();
 }
 
 int WideConsoleInput::underflow() {
@@ -33,15 +37,15 @@ int WideConsoleInput::underflow() {
     std::wstring piece;
     const WideConsole::Read read = console_.ReadPiece(piece);
     if (read != WideConsole::Read::kText) {
-      StopFor(read == WideConsole::Read::kCancelled ? InputStop::kCancelled
-                                                    : InputStop::kError);
-      return traits_type::eof();
+      return StopFor(read == WideConsole::Read::kInterrupted
+                         ? InputStop::kInterrupted
+                         : InputStop::kError);
     }
-    // The console's own convention: Ctrl-Z starting a line is the end.
+    // The console's own convention: Ctrl-Z starting a line ends the input,
+    // the rest of that line with it.
     if (at_line_start_ && held_.empty() && !piece.empty() &&
         piece.front() == kCtrlZ) {
-      StopFor(InputStop::kEnd);
-      return traits_type::eof();
+      return StopFor(InputStop::kCancelled);
     }
     typed = held_ + piece;
     held_.clear();

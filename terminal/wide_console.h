@@ -2,7 +2,9 @@
 // UTF-16, whatever its code pages, and the dialogues still read and write
 // CP949. The console's code pages are never changed, so nothing of this
 // program stays behind in the user's window. Typing follows the console's
-// own line editing; a line that starts with Ctrl-Z ends the input.
+// own line editing. As at a Linux terminal, Ctrl-C abandons the question and
+// Ctrl-Z at the start of a line (the console's Ctrl-D) ends the input, and
+// either way reading may go on.
 #ifndef TERMINAL_WIDE_CONSOLE_H_
 #define TERMINAL_WIDE_CONSOLE_H_
 
@@ -17,13 +19,15 @@
 class WideConsole {
  public:
   /// What a read gave.
-  enum class Read { kText, kCancelled, kError };
+  enum class Read { kText, kInterrupted, kError };
 
   virtual ~WideConsole() = default;
   /// Waits for the next piece of what is typed: at most what one read of
-  /// the console gives, never past a line end ("\r\n"). kCancelled when the
-  /// user pressed Ctrl-C instead.
+  /// the console gives, never past a line end ("\r\n"). kInterrupted when
+  /// the user pressed Ctrl-C instead, or had pressed it since the last read.
   virtual Read ReadPiece(std::wstring& piece) = 0;
+  /// Forgets a Ctrl-C pressed while nothing was being read.
+  virtual void ForgetInterrupt() = 0;
   /// Shows `text`; false when the console refused it.
   virtual bool Write(std::wstring_view text) = 0;
   /// The error number (errno's kind) behind the last failure.
@@ -39,12 +43,14 @@ class WideConsoleInput : public InputSource {
   InputStop WhyStopped() const override { return why_; }
   int ErrorNumber() const override { return error_; }
   void Resume() override;
+  bool Interactive() const override { return true; }
+  void ForgetInterrupt() override { console_.ForgetInterrupt(); }
 
  protected:
   int underflow() override;
 
  private:
-  void StopFor(InputStop why);
+  int StopFor(InputStop why);
 
   WideConsole& console_;
   std::string bytes_;

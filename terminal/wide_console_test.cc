@@ -33,12 +33,14 @@ class FakeConsole : public WideConsole {
     shown.append(text);
     return true;
   }
+  void ForgetInterrupt() override { ++forgotten; }
   int LastError() const override { return 5; }
 
   std::wstring shown;
   bool refuse_writes = false;
   int writes = 0;
   int reads_asked = 0;
+  int forgotten = 0;
 
  private:
   std::deque<std::pair<Read, std::wstring>> reads_;
@@ -53,21 +55,23 @@ std::string ReadAll(std::streambuf& source) {
   return bytes;
 }
 
-TEST(WideConsoleInputTest, LinesComeAsCp949) {
+TEST(WideConsoleInputTest, LinesComeAsCp949UntilCtrlZStartsOne) {
   FakeConsole console;
   console.Type(L"\xD64D\xAE38\xB3D9\r\n");        // 홍길동
   console.Type(L"\xD83D\xDE00 x\r\n");            // an emoji
   console.Type(L"a\x1A b\r\n");                   // Ctrl-Z inside a line
   console.Type(L"\x1A\r\n");                      // Ctrl-Z starting one
-  console.Type(L"never read\r\n");
+  console.Type(L"more\r\n");
   WideConsoleInput input(console);
+  EXPECT_TRUE(input.Interactive());
   EXPECT_EQ(ReadAll(input),
             "\xC8\xAB\xB1\xE6\xB5\xBF\r\n? x\r\na\x1A b\r\n");
-  EXPECT_EQ(input.WhyStopped(), InputStop::kEnd);
-  // The end is final: nothing more is asked of the console.
-  input.Resume();
+  EXPECT_EQ(input.WhyStopped(), InputStop::kCancelled);
+  // As after Ctrl-D at a terminal, nothing comes until the reader resumes.
   EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
   EXPECT_EQ(console.reads_asked, 4);
+  input.Resume();
+  EXPECT_EQ(ReadAll(input), "more\r\n");
 }
 
 TEST(WideConsoleInputTest, ALineMayComeInPieces) {
@@ -78,13 +82,13 @@ TEST(WideConsoleInputTest, ALineMayComeInPieces) {
   console.Type(L"\x1A\r\n");
   WideConsoleInput input(console);
   EXPECT_EQ(ReadAll(input), "ab?\x1A\xB0\xA1\r\n");
-  EXPECT_EQ(input.WhyStopped(), InputStop::kEnd);
+  EXPECT_EQ(input.WhyStopped(), InputStop::kCancelled);
 }
 
-TEST(WideConsoleInputTest, CtrlCCancelsTheQuestionAndReadingGoesOn) {
+TEST(WideConsoleInputTest, CtrlCAbandonsTheQuestionAndReadingGoesOn) {
   FakeConsole console;
   console.Type(L"1\r\n");
-  console.Then(WideConsole::Read::kCancelled);
+  console.Then(WideConsole::Read::kInterrupted);
   console.Type(L"\xAE40\r\n");  // 김
   std::ostringstream prompts;
   WideConsoleInput source(console);
@@ -93,12 +97,14 @@ TEST(WideConsoleInputTest, CtrlCCancelsTheQuestionAndReadingGoesOn) {
   EXPECT_EQ(input.ReadChar(), '1');
   EXPECT_TRUE(input.DiscardPendingInput());
   EXPECT_EQ(input.ReadLine(10), std::nullopt);
-  EXPECT_EQ(input.Stop(), InputStop::kCancelled);
+  EXPECT_EQ(input.Stop(), InputStop::kInterrupted);
   EXPECT_EQ(input.ReadChar(), std::nullopt);  // sticky until resumed
   input.Resume();
   const std::optional<String> name = input.ReadLine(10);
   ASSERT_TRUE(name.has_value());
   EXPECT_STREQ(name->CStr(), "\xB1\xE8");
+  input.ForgetInterrupt();
+  EXPECT_EQ(console.forgotten, 1);
 }
 
 TEST(WideConsoleInputTest, AFailedReadIsAnErrorWithTheSystemsCode) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "terminal/cp949.h"
 
 namespace wide_text {
@@ -21,6 +23,24 @@ std::optional<wchar_t> Decode(const char* bytes, int count) {
   return wide[0];
 }
 
+// One step through CP949 text: the character at the front of `bytes` and
+// its length; no character (`wide` empty) for a byte that starts none or a
+// pair that is none, which then counts one byte; length 0 for a lead byte
+// that ends `bytes` and must wait for its partner unless `final`.
+struct Step {
+  std::optional<wchar_t> wide;
+  std::size_t length;
+};
+
+Step Next(std::string_view bytes, bool final) {
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  if (byte < 0x80) return {static_cast<wchar_t>(byte), 1};
+  if (!cp949::IsLeadByte(byte)) return {std::nullopt, 1};
+  if (bytes.size() == 1) return {std::nullopt, final ? 1u : 0u};
+  const std::optional<wchar_t> pair = Decode(bytes.data(), 2);
+  return {pair, pair ? 2u : 1u};
+}
+
 bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -29,29 +49,23 @@ bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte < 0x80) {
-      out += static_cast<wchar_t>(byte);
-      ++at;
-      continue;
-    }
-    if (!cp949::IsLeadByte(byte)) {
-      out += kWideReplacement;
-      ++at;
-      continue;
-    }
-    if (at + 1 == bytes.size() && !final) break;
-    const std::optional<wchar_t> pair =
-        at + 1 < bytes.size() ? Decode(bytes.data() + at, 2) : std::nullopt;
-    if (pair) {
-      out += *pair;
-      at += 2;
-    } else {
-      out += kWideReplacement;
-      ++at;
-    }
+    const Step step = Next(bytes.substr(at), final);
+    if (step.length == 0) break;
+    out += step.wide.value_or(kWideReplacement);
+    at += step.length;
   }
   return at;
+}
+
+std::optional<std::wstring> FromCp949(std::string_view bytes) {
+  std::wstring wide;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Step step = Next(bytes.substr(at), true);
+    if (!step.wide) return std::nullopt;
+    wide += *step.wide;
+    at += step.length;
+  }
+  return wide;
 }
 
 std::string ToCp949(std::wstring_view text) {
@@ -87,16 +101,27 @@ std::string ToCp949(std::wstring_view text) {
   return bytes;
 }
 
-std::optional<std::wstring> FileName(std::string_view cp949) {
-  if (cp949.empty()) return std::wstring();
-  const int size = static_cast<int>(cp949.size());
-  const int length = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS,
-                                         cp949.data(), size, nullptr, 0);
+std::optional<std::wstring> FromUtf8(std::string_view bytes) {
+  if (bytes.empty()) return std::wstring();
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+                                         bytes.data(), size, nullptr, 0);
   if (length <= 0) return std::nullopt;
-  std::wstring name(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp949.data(), size,
-                      name.data(), length);
-  return name;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size,
+                      wide.data(), length);
+  return wide;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
+                                         nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length,
+                      nullptr, nullptr);
+  return bytes;
 }
 
 }  // namespace wide_text

@@ -17,13 +17,18 @@ namespace wide_text {
 /// none, becomes one "?"; the byte after a bad lead byte is read anew.
 std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out);
 
+/// The UTF-16 of `bytes`, or nothing when they are not all CP949 text.
+std::optional<std::wstring> FromCp949(std::string_view bytes);
+
 /// The CP949 bytes of `text`; each character CP949 lacks (a surrogate pair
 /// counts as one) becomes "?".
 std::string ToCp949(std::wstring_view text);
 
-/// The UTF-16 of a CP949 file name, or nothing when a byte of it is not
-/// CP949 text (a name the system could not be given).
-std::optional<std::wstring> FileName(std::string_view cp949);
+/// The UTF-16 of UTF-8 `bytes`, or nothing when they are not UTF-8.
+std::optional<std::wstring> FromUtf8(std::string_view bytes);
+
+/// The UTF-8 of `text`.
+std::string ToUtf8(std::wstring_view text);
 
 }  // namespace wide_text
 

@@ -76,13 +76,20 @@ TEST(WideTextTest, HangulRoundTrip) {
   }
 }
 
-TEST(WideTextTest, FileNames) {
-  EXPECT_EQ(wide_text::FileName("\xBB\xE7\xBF\xF8 \xB8\xF1\xB7\xCF.txt"),
-            std::wstring(L"\xC0AC\xC6D0 \xBAA9\xB85D.txt"));  // 사원 목록.txt
-  EXPECT_EQ(wide_text::FileName("out.txt"), std::wstring(L"out.txt"));
-  EXPECT_EQ(wide_text::FileName(""), std::wstring());
-  EXPECT_EQ(wide_text::FileName("a\xB0"), std::nullopt);
-  EXPECT_EQ(wide_text::FileName("\xB0 b"), std::nullopt);
+TEST(WideTextTest, StrictConversionsRefuseWhatIsNotText) {
+  const std::wstring korean = L"\xC0AC\xC6D0 \xBAA9\xB85D.txt";  // 사원 목록.txt
+  EXPECT_EQ(wide_text::FromCp949("\xBB\xE7\xBF\xF8 \xB8\xF1\xB7\xCF.txt"),
+            korean);
+  EXPECT_EQ(wide_text::FromCp949("out.txt"), std::wstring(L"out.txt"));
+  EXPECT_EQ(wide_text::FromCp949(""), std::wstring());
+  for (const char* bad : {"a\xB0", "\xB0 b", "bad\xFF.txt", "\x80"}) {
+    EXPECT_EQ(wide_text::FromCp949(bad), std::nullopt) << Hex(bad);
+  }
+  const std::string utf8 = wide_text::ToUtf8(korean);
+  EXPECT_EQ(utf8, "\xEC\x82\xAC\xEC\x9B\x90 \xEB\xAA\xA9\xEB\xA1\x9D.txt");
+  EXPECT_EQ(wide_text::FromUtf8(utf8), korean);
+  EXPECT_EQ(wide_text::FromUtf8("\xEC\x82"), std::nullopt);  // cut short
+  EXPECT_EQ(wide_text::FromUtf8("\xC0\xAF"), std::nullopt);  // overlong
 }
 
 }  // namespace

@@ -7,10 +7,12 @@ input method gives them), each line once the screen shows everything before
 it; then the whole screen must be the session as the user must see it: the
 banner, menus and prompts in Korean, the answers echoed by the console's own
 line editing, an employee found and listed by the Korean name typed, the
-table aligned, an invalid Hangul choice echoed whole. The terminal's job
-control is off, so Ctrl-C and Ctrl-Z reach the console as keys, as at a
-Windows console. wine writes the screen with many cursor movements, so
-screens are compared, not bytes. The saved file must have its Korean name.
+table aligned, an invalid Hangul choice echoed whole; Ctrl-C, Ctrl-Z and the
+question before quitting with unsaved changes as at a Linux terminal. The
+terminal's job control is off, so Ctrl-C and Ctrl-Z reach the console as
+keys, as at a Windows console. wine writes the screen with many cursor
+movements, so screens are compared, not bytes. The saved file must have its
+Korean name.
 
 usage: windows_console.py --wrapper "WINE ARGS" --tmux TMUX PROGRAM
 """
@@ -53,17 +55,30 @@ SAVED_NAME = "사원 목록.txt"
 SAVED = ("⟦header⟧\n[ 0] 일반직 홍길동 000000-0000000 서울 종로구              "
          "2007.3 .5    150만원\n")
 
-# Ctrl-C on an empty line abandons the question; Ctrl-Z at the start of a
-# line ends the input, which ends the run.
+# As at a Linux terminal: Ctrl-C abandons the question and the menu comes
+# back; Ctrl-Z starting a line ends the input, which with nothing unsaved
+# ends the run.
 CANCEL_AND_END = """\
 ⟦banner⟧⟦menu⟧«1»
 직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
 직원의 정보를 입력하세요 
-이름: «^C»⟦nl⟧⟦menu⟧«4»
+이름: «^C»⟦nl⟧⟦menu⟧«^C»⟦menu⟧«4»
 ⟦header⟧
 ⟦menu⟧«^Z»
-프로그램을 종료합니다. 
+⟦nl⟧프로그램을 종료합니다. 
 """
+
+# With unsaved changes q and Ctrl-Z ask first: n or Ctrl-C goes back to the
+# menu, a second Ctrl-Z quits.
+UNSAVED = """\
+⟦banner⟧⟦menu⟧⟦add 2|김|1|부산|2008 1 2|20⟧
+⟦menu⟧«^Z»
+⟦nl⟧%(question)s«n»
+⟦menu⟧«q»
+%(question)s«^C»⟦nl⟧⟦menu⟧«^Z»
+⟦nl⟧%(question)s«^Z»
+⟦nl⟧프로그램을 종료합니다. 
+""" % {"question": "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) "}
 
 
 def as_screen(data):
@@ -186,9 +201,10 @@ def main():
             with open(path, "rb") as f:
                 if f.read() != expected:
                     failures.append("%s does not hold the table" % SAVED_NAME)
-        second = os.path.join(folder, "cancel")
-        os.mkdir(second)
-        failures += run_session(args, CANCEL_AND_END, second)
+        for name, session in (("cancel", CANCEL_AND_END),
+                              ("unsaved", UNSAVED)):
+            os.mkdir(os.path.join(folder, name))
+            failures += run_session(args, session, os.path.join(folder, name))
     for failure in failures:
         print("FAIL " + failure)
     print("ok" if not failures else "%d failures" % len(failures))
