@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "terminal/console_input.h"
+#include "terminal/scripted_source.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ class FakeConsole : public WideConsole {
  private:
   std::deque<std::pair<Read, std::wstring>> reads_;
 };
-
-std::string ReadAll(std::streambuf& source) {
-  std::string bytes;
-  for (int byte = source.sbumpc(); byte != std::char_traits<char>::eof();
-       byte = source.sbumpc()) {
-    bytes += static_cast<char>(byte);
-  }
-  return bytes;
-}
 
 TEST(WideConsoleInputTest, LinesComeAsCp949UntilCtrlZStartsOne) {
   FakeConsole console;
