@@ -3,8 +3,6 @@
 // nothing is lost, whatever the system's ANSI code page.
 #include "terminal/file_names.h"
 
-#include <string_view>
-
 #include "terminal/wide_text.h"
 
 std::optional<std::string> FileSystemName(const char* cp949_name) {
