@@ -12,6 +12,7 @@
 #include <string>
 
 #include "register/employee_manager.h"
+#include "terminal/scripted_source.h"
 #include "tests/counting_allocator.h"
 
 namespace {

@@ -30,27 +30,27 @@ FieldWriter& FieldWriter::Text(const char* text) {
 
 FieldWriter& FieldWriter::Left(const char* text, std::size_t width,
                                const char* after) {
-  const std::size_t size = std::strlen(text);
-  Put(text, size);
-  Pad(size, width);
-  return Text(after);
+  return Field(text, std::strlen(text), width, false, after);
 }
 
 FieldWriter& FieldWriter::Left(std::int64_t number, std::size_t width,
                                const char* after) {
   char digits[kNumberSize];
-  const std::size_t size = Decimal(number, digits);
-  Put(digits, size);
-  Pad(size, width);
-  return Text(after);
+  return Field(digits, Decimal(number, digits), width, false, after);
 }
 
 FieldWriter& FieldWriter::Right(std::int64_t number, std::size_t width,
                                 const char* after) {
   char digits[kNumberSize];
-  const std::size_t size = Decimal(number, digits);
-  Pad(size, width);
-  Put(digits, size);
+  return Field(digits, Decimal(number, digits), width, true, after);
+}
+
+FieldWriter& FieldWriter::Field(const char* bytes, std::size_t size,
+                                std::size_t width, bool right,
+                                const char* after) {
+  if (right) Pad(size, width);
+  Put(bytes, size);
+  if (!right) Pad(size, width);
   return Text(after);
 }
 

@@ -29,6 +29,10 @@ class FieldWriter {
   FieldWriter& Right(std::int64_t number, std::size_t width, const char* after);
 
  private:
+  // `size` bytes in a field of `width`, right- or left-adjusted, then
+  // `after`.
+  FieldWriter& Field(const char* bytes, std::size_t size, std::size_t width,
+                     bool right, const char* after);
   void Put(const char* bytes, std::size_t size);
   void Pad(std::size_t used, std::size_t width);
   void Flush();

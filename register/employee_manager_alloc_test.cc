@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "register/employee_manager.h"
+#include "terminal/scripted_source.h"
 #include "tests/counting_allocator.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "terminal/scripted_source.h"
+
 namespace {
 
 constexpr char kHeader[] =

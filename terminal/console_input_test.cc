@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "terminal/scripted_source.h"
+
 namespace {
 
 // A reader over fixed input, with what it wrote and what it left unread.

@@ -14,15 +14,6 @@ std::streamsize ReadPiece(std::streambuf& source, char* piece,
   return 1 + source.sgetn(piece + 1, ready);
 }
 
-int StreamInput::underflow() {
-  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  const std::streamsize got =
-      ReadPiece(source_, chunk_, static_cast<std::streamsize>(sizeof chunk_));
-  if (got <= 0) return traits_type::eof();
-  setg(chunk_, chunk_, chunk_ + got);
-  return traits_type::to_int_type(*gptr());
-}
-
 void InputFilter::Resume() {
   Reset();
   source_.Resume();

@@ -59,17 +59,4 @@ class InputFilter : public InputSource {
 std::streamsize ReadPiece(std::streambuf& source, char* piece,
                           std::streamsize size);
 
-/// Console input read from any stream buffer, whose end of file is final.
-class StreamInput : public InputSource {
- public:
-  explicit StreamInput(std::streambuf& source) : source_(source) {}
-
- protected:
-  int underflow() override;
-
- private:
-  std::streambuf& source_;
-  char chunk_[4096];
-};
-
 #endif  // TERMINAL_INPUT_SOURCE_H_

@@ -1,6 +1,7 @@
 // For tests: console input typed in steps, each handed over a few bytes per
 // read and ended by a stop, as a terminal hands over lines and then Ctrl-D
-// or Ctrl-C. Resume() goes on with the next step.
+// or Ctrl-C (Resume() goes on with the next step); and console input read
+// from any stream buffer, as a pipe gives it.
 #ifndef TERMINAL_SCRIPTED_SOURCE_H_
 #define TERMINAL_SCRIPTED_SOURCE_H_
 
@@ -62,6 +63,26 @@ class ScriptedSource : public InputSource {
   std::size_t step_ = 0;
   std::size_t offset_ = 0;
   std::string piece_text_;
+};
+
+/// Console input read from any stream buffer, whose end of file is final.
+class StreamInput : public InputSource {
+ public:
+  explicit StreamInput(std::streambuf& source) : source_(source) {}
+
+ protected:
+  int underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::streamsize got =
+        ReadPiece(source_, chunk_, static_cast<std::streamsize>(sizeof chunk_));
+    if (got <= 0) return traits_type::eof();
+    setg(chunk_, chunk_, chunk_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::streambuf& source_;
+  char chunk_[4096];
 };
 
 /// Everything `buffer` gives until its end of file.

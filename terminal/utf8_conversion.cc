@@ -61,14 +61,8 @@ void Converter::Convert(std::string& input, std::string& output, bool final,
   char* in = input.data();
   std::size_t in_left = input.size();
   while (in_left > 0) {
-    char chunk[1024];
-    char* out = chunk;
-    std::size_t out_left = sizeof chunk;
-    const std::size_t result =
-        iconv(descriptor_, &in, &in_left, &out, &out_left);
-    const int error = errno;
-    output.append(chunk, out - chunk);
-    if (result != static_cast<std::size_t>(-1)) break;
+    const int error = ConvertChunk(in, in_left, output);
+    if (error == 0) break;
     if (error == E2BIG) continue;
     if (error == EINVAL && !final) break;  // the rest comes with later bytes
     // EILSEQ, or an incomplete sequence that no later byte will finish.
@@ -90,17 +84,22 @@ std::optional<std::string> Converter::ConvertExactly(const std::string& input) {
   std::size_t in_left = copy.size();
   std::string output;
   for (;;) {
-    char chunk[1024];
-    char* out = chunk;
-    std::size_t out_left = sizeof chunk;
-    const std::size_t result =
-        iconv(descriptor_, &in, &in_left, &out, &out_left);
-    const int error = errno;
-    output.append(chunk, out - chunk);
-    if (result != static_cast<std::size_t>(-1)) break;
+    const int error = ConvertChunk(in, in_left, output);
+    if (error == 0) break;
     if (error != E2BIG) return std::nullopt;
   }
   return output;
+}
+
+int Converter::ConvertChunk(char*& in, std::size_t& in_left,
+                            std::string& output) {
+  char chunk[1024];
+  char* out = chunk;
+  std::size_t out_left = sizeof chunk;
+  const std::size_t result = iconv(descriptor_, &in, &in_left, &out, &out_left);
+  const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+  output.append(chunk, out - chunk);
+  return error;
 }
 
 Cp949ToUtf8Buf::Cp949ToUtf8Buf(std::streambuf& sink)

@@ -37,6 +37,10 @@ class Converter {
   std::optional<std::string> ConvertExactly(const std::string& input);
 
  private:
+  // One iconv(3) call from `in` into a chunk appended to `output`; gives 0
+  // when it converted all, else its errno.
+  int ConvertChunk(char*& in, std::size_t& in_left, std::string& output);
+
   iconv_t descriptor_;
 };
 
