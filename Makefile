@@ -15,8 +15,7 @@ WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 WINDOWS_GTEST := $(WINDOWS_DIR)/googletest
 WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
 # The sources built only for Windows, and MinGW's C++ headers for clang-tidy.
-WINDOWS_ONLY := $(wildcard terminal/wide_*.cc terminal/*_windows.cc \
-  terminal/*_windows_test.cc)
+WINDOWS_ONLY := $(wildcard platform/windows/*.cc)
 MINGW_CXX_INCLUDE = $(addprefix \
   $(shell x86_64-w64-mingw32-g++-posix -print-file-name=include)/c++, \
   / /x86_64-w64-mingw32 /backward)
@@ -79,8 +78,8 @@ fuzz:
 tidy: all
 	$(ENSURE) tidy
 	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
-	  $(filter-out $(WINDOWS_ONLY), \
-	    $(wildcard records/*.cc terminal/*.cc register/*.cc console/*.cc))
+	  $(wildcard records/*.cc text/*.cc platform/*.cc platform/posix/*.cc \
+	    input/*.cc register/*.cc console/*.cc)
 
 # The Windows files against the cross-build's compilation database; clang
 # finds MinGW's C headers itself, its C++ headers are GCC's.

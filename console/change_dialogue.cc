@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "console/menu_table.h"
-#include "console/answer_sizes.h"
+#include "input/answer_sizes.h"
 #include "register/employee_manager.h"
 
 namespace {

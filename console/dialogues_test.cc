@@ -7,7 +7,7 @@
 #include <string>
 
 #include "register/employee_manager.h"
-#include "terminal/scripted_source.h"
+#include "tests/support/scripted_source.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "console/command_line.h"
 #include "register/employee_manager.h"
-#include "terminal/system_console.h"
+#include "platform/system_console.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "register/employee_manager.h"
-#include "terminal/scripted_source.h"
+#include "tests/support/scripted_source.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "register/employee_manager.h"
-#include "terminal/scripted_source.h"
-#include "tests/counting_allocator.h"
+#include "tests/support/scripted_source.h"
+#include "tests/support/counting_allocator.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <optional>
 #include <ostream>
 
-#include "console/answer_sizes.h"
+#include "input/answer_sizes.h"
 #include "register/employee_manager.h"
-#include "terminal/file_names.h"
-#include "terminal/file_save.h"
+#include "platform/file_names.h"
+#include "platform/file_save.h"
 
 // A report that silently failed to reach its file would be lost, so every
 // failure is told; success stays silent. A name longer than its field is

@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "console/answer_sizes.h"
+#include "input/answer_sizes.h"
 #include "register/employee_manager.h"
 
 void EmployeeManager::SearchEmployee() {

@@ -11,8 +11,8 @@
 
 #include "records/employee.h"
 #include "register/employee_slots.h"
-#include "terminal/console_input.h"
-#include "terminal/input_source.h"
+#include "input/console_input.h"
+#include "platform/input_source.h"
 
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {

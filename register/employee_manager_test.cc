@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "terminal/scripted_source.h"
+#include "tests/support/scripted_source.h"
 
 namespace {
 

@@ -1,0 +1,213 @@
+#include "input/console_input.h"
+
+#include <charconv>
+#include <ostream>
+#include <string>
+
+#include "text/cp949.h"
+
+namespace {
+
+constexpr int kLineBreak = '\n';
+constexpr char kBadNumberMessage[] = "숫자를 잘못 입력하셨습니다. 다시 입력하세요. \n";
+
+bool IsSpace(int byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' ||
+         byte == '\f' || byte == '\r';
+}
+
+bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
+
+// Enough for a sign and every significant digit of a 32-bit value plus one,
+// so anything longer is known to be out of range without storing it.
+constexpr std::size_t kNumberDigitsKept = 12;
+
+}  // namespace
+
+ConsoleInput::ConsoleInput(InputSource& source, std::ostream& out)
+    : source_(source), out_(out) {}
+
+int ConsoleInput::SourceByte() {
+  // Whatever was written must be on the screen before the program may wait.
+  if (source_.in_avail() <= 0) out_.flush();
+  // A char stream buffer gives each byte as 0-255, never as EOF.
+  return source_.sgetc();
+}
+
+int ConsoleInput::Peek() {
+  if (stopped_) return EOF;
+  if (held_cr_) return '\r';
+  int byte = SourceByte();
+  if (byte == '\r') {
+    // Only the byte after it tells whether a CR ends the line (CR LF, as a
+    // script written on Windows has it) or is data.
+    source_.sbumpc();
+    byte = SourceByte();
+    if (byte != kLineBreak) {
+      held_cr_ = true;
+      return '\r';
+    }
+  }
+  if (byte == std::streambuf::traits_type::eof()) {
+    stopped_ = true;
+    stop_ = source_.WhyStopped();
+    return EOF;
+  }
+  return byte;
+}
+
+// Only called once Peek() has seen a byte.
+void ConsoleInput::Consume() {
+  if (held_cr_) {
+    held_cr_ = false;
+    last_consumed_ = '\r';
+    return;
+  }
+  last_consumed_ = source_.sbumpc();
+}
+
+bool ConsoleInput::Resumable() const {
+  return stopped_ &&
+         (stop_ == InputStop::kCancelled || stop_ == InputStop::kInterrupted);
+}
+
+void ConsoleInput::Resume() {
+  if (Resumable()) {
+    source_.Resume();
+    stopped_ = false;
+    held_cr_ = false;
+    // Whatever was typed before the cancel is gone with it.
+    last_consumed_ = kLineBreak;
+  }
+}
+
+// Input that ends for good may end in the middle of a last answer, which is
+// still taken; a cancel, an interrupt or an error drops whatever it cut
+// short.
+bool ConsoleInput::CutShort() const {
+  return stopped_ && stop_ != InputStop::kEnd;
+}
+
+std::optional<char> ConsoleInput::ReadChar() {
+  const int byte = Peek();
+  if (byte == EOF) return std::nullopt;
+  Consume();
+  return static_cast<char>(byte);
+}
+
+bool ConsoleInput::DiscardPendingInput() {
+  if (last_consumed_ != kLineBreak) return SkipRestOfLine();
+  return !stopped_;
+}
+
+bool ConsoleInput::SkipRestOfLine() {
+  for (std::optional<char> byte = ReadChar(); byte; byte = ReadChar()) {
+    if (*byte == kLineBreak) return true;
+  }
+  return false;
+}
+
+std::optional<Character> ConsoleInput::ReadCharacter() {
+  const std::optional<char> first = ReadChar();
+  if (!first) return std::nullopt;
+  Character character{{*first, '\0'}, 1};
+  if (cp949::IsLeadByte(static_cast<unsigned char>(*first))) {
+    const int next = Peek();
+    if (next != EOF && cp949::IsTrailByte(static_cast<unsigned char>(next))) {
+      Consume();
+      character.bytes[1] = static_cast<char>(next);
+      character.size = 2;
+    }
+  }
+  return character;
+}
+
+std::optional<String> ConsoleInput::ReadLine(std::size_t size) {
+  const std::size_t limit = size - 1;
+  if (Peek() == EOF) return std::nullopt;
+  // One byte past the limit is enough to tell whether the last character
+  // fits; the rest of a long line is dropped as it comes.
+  std::string kept;
+  std::size_t length = 0;
+  for (std::optional<char> byte = ReadChar(); byte && *byte != kLineBreak;
+       byte = ReadChar()) {
+    if (kept.size() <= limit) kept += *byte;
+    ++length;
+  }
+  if (CutShort()) return std::nullopt;
+  kept.resize(cp949::FittingPrefix(kept, limit));
+  // A NUL byte ends the stored text as surely as the limit does.
+  line_was_cut_ = kept.size() < length || kept.find('\0') != std::string::npos;
+  return String(kept.c_str());
+}
+
+ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
+  int byte = Peek();
+  while (byte != EOF && IsSpace(byte)) {
+    Consume();
+    byte = Peek();
+  }
+  if (byte == EOF) return Number::kStopped;
+
+  char text[kNumberDigitsKept + 1];
+  std::size_t length = 0;
+  if (byte == '+' || byte == '-') {
+    if (byte == '-') text[length++] = '-';
+    Consume();
+    byte = Peek();
+  }
+  const std::size_t first_digit = length;
+  bool any_digit = false;
+  for (; byte != EOF && IsDigit(byte); Consume(), byte = Peek()) {
+    any_digit = true;
+    // Leading zeros carry no value and would only use up the kept digits.
+    if (byte == '0' && length == first_digit) continue;
+    if (length < kNumberDigitsKept) text[length++] = static_cast<char>(byte);
+  }
+  if (CutShort()) return Number::kStopped;
+  if (!any_digit) return Number::kBad;
+  if (length == first_digit) text[length++] = '0';
+
+  std::int32_t parsed = 0;
+  const auto result = std::from_chars(text, text + length, parsed);
+  if (result.ec != std::errc() || result.ptr != text + length) {
+    return Number::kBad;
+  }
+  value = parsed;
+  return Number::kRead;
+}
+
+std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
+  out_ << prompt;
+  if (!DiscardPendingInput()) return std::nullopt;
+  return ReadChar();
+}
+
+std::optional<std::int32_t> ConsoleInput::AskNumber(const char* prompt) {
+  std::int32_t value = 0;
+  if (!AskNumbers(prompt, &value, 1)) return std::nullopt;
+  return value;
+}
+
+std::optional<Date> ConsoleInput::AskDate(const char* prompt) {
+  std::int32_t fields[3] = {0, 0, 0};
+  if (!AskNumbers(prompt, fields, 3)) return std::nullopt;
+  return Date(fields[0], fields[1], fields[2]);
+}
+
+bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
+                              std::size_t count) {
+  for (;;) {
+    out_ << prompt;
+    Number read = Number::kRead;
+    for (std::size_t i = 0; i < count && read == Number::kRead; ++i) {
+      read = ReadNumber(values[i]);
+    }
+    if (read == Number::kRead) return true;
+    if (read == Number::kStopped) return false;
+    // Told even when the bad number's line was the last of the input, so
+    // the output always shows why the answer was refused.
+    SkipRestOfLine();
+    out_ << kBadNumberMessage;
+  }
+}

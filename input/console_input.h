@@ -1,0 +1,110 @@
+// Console input conventions: one reader over one input source, shared by the
+// character read, the line read and the number read, so each read continues
+// exactly where the previous one stopped. The Ask operations write their
+// prompt to the console's output stream first.
+//
+// Every read gives its value or nothing. Nothing means the input stopped;
+// Stop() says why. A stop is sticky, so no caller can loop on it: until the
+// menu loop calls Resume() after a cancel or an interrupt, every later read
+// gives nothing too.
+// Dialogues only check whether the answer came and return when it did not.
+#ifndef INPUT_CONSOLE_INPUT_H_
+#define INPUT_CONSOLE_INPUT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+
+#include "records/values.h"
+#include "platform/input_source.h"
+
+/// One character typed: a byte, or a lead byte with its trail byte.
+struct Character {
+  char bytes[2];
+  std::size_t size;
+
+  /// The first byte, which a menu choice is known by.
+  char first() const { return bytes[0]; }
+};
+
+/// Reads the console's answers byte by byte from one input source. A CR
+/// right before a line break is part of the line break.
+class ConsoleInput {
+ public:
+  /// Reads from `source`; writes prompts to `out` and flushes it before any
+  /// read that may wait.
+  ConsoleInput(InputSource& source, std::ostream& out);
+
+  /// The next byte, whatever it is.
+  std::optional<char> ReadChar();
+
+  /// The next character: its first byte and, when that is a lead byte and a
+  /// trail byte follows, the trail byte too.
+  std::optional<Character> ReadCharacter();
+
+  /// Drops the rest of the current line, unless the last byte consumed was a
+  /// line break or nothing has been consumed yet. False once input stopped.
+  [[nodiscard]] bool DiscardPendingInput();
+
+  /// One line read with a buffer of `size` bytes: the longest front of whole
+  /// code page 949 characters that fits in size-1 bytes; the rest of the line
+  /// and its line break are dropped.
+  std::optional<String> ReadLine(std::size_t size);
+
+  /// True when the last line read kept less than the whole line.
+  bool LineWasCut() const { return line_was_cut_; }
+
+  /// Writes `prompt`, drops the pending rest of the line, reads one byte.
+  std::optional<char> AskChoice(const char* prompt);
+
+  /// Writes `prompt` and reads an optionally signed decimal number, skipping
+  /// white space first; it stops before the first byte that cannot continue
+  /// it. No digit, or a value outside 32 bits, is a bad number: its line is
+  /// dropped, that is told, and the prompt is asked again.
+  std::optional<std::int32_t> AskNumber(const char* prompt);
+
+  /// Writes `prompt` and reads year, month and day; after a bad number the
+  /// whole question is asked again.
+  std::optional<Date> AskDate(const char* prompt);
+
+  /// True once a read gave nothing, until Resume() after a cancel or an
+  /// interrupt.
+  bool Stopped() const { return stopped_; }
+  /// True when reading stopped for a cancel or an interrupt, which Resume()
+  /// can undo.
+  bool Resumable() const;
+  /// Why the last read gave nothing.
+  InputStop Stop() const { return stop_; }
+  /// The system's error number behind an error stop.
+  int ErrorNumber() const { return source_.ErrorNumber(); }
+  /// After a cancel or an interrupt, lets reading go on from the next typed
+  /// byte.
+  void Resume();
+  /// True when a person types the answers as they are asked.
+  bool Interactive() const { return source_.Interactive(); }
+  /// Forgets an interrupt that came while nothing was being read.
+  void ForgetInterrupt() { source_.ForgetInterrupt(); }
+
+ private:
+  enum class Number { kRead, kBad, kStopped };
+
+  Number ReadNumber(std::int32_t& value);
+  // Asks until `count` numbers are read in a row; false once input stopped.
+  bool AskNumbers(const char* prompt, std::int32_t* values, std::size_t count);
+  bool SkipRestOfLine();
+  bool CutShort() const;
+  int SourceByte();
+  int Peek();
+  void Consume();
+
+  InputSource& source_;
+  std::ostream& out_;
+  int last_consumed_ = '\n';
+  bool held_cr_ = false;  // a CR taken from the source that is not a line end
+  bool line_was_cut_ = false;
+  bool stopped_ = false;
+  InputStop stop_ = InputStop::kEnd;
+};
+
+#endif  // INPUT_CONSOLE_INPUT_H_

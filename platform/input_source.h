@@ -1,0 +1,62 @@
+// Where the console's answers come from. Every source of console input is a
+// stream buffer that, once it gives end of file, can say why: the input is
+// over for good, the user cancelled or interrupted what was being asked (at a
+// terminal), or reading failed. The reader of answers passes "nothing came"
+// up to the dialogues and leaves the reason to the menu loop.
+#ifndef PLATFORM_INPUT_SOURCE_H_
+#define PLATFORM_INPUT_SOURCE_H_
+
+#include <streambuf>
+
+/// Why console input gave nothing.
+enum class InputStop {
+  kEnd,          ///< No more input will come.
+  kCancelled,    ///< The user ended the input (Ctrl-D); reading may go on.
+  kInterrupted,  ///< The user interrupted (Ctrl-C); reading may go on.
+  kError,        ///< Reading failed; no more input will come.
+};
+
+/// A stream buffer of console input that knows why it gave end of file.
+class InputSource : public std::streambuf {
+ public:
+  /// Why the last read gave end of file.
+  virtual InputStop WhyStopped() const { return InputStop::kEnd; }
+  /// The system's error number behind a kError stop, else 0.
+  virtual int ErrorNumber() const { return 0; }
+  /// Lets reading go on after a cancel or an interrupt, from the next byte
+  /// typed.
+  virtual void Resume() {}
+  /// True when a person types the answers as they are asked (a terminal).
+  virtual bool Interactive() const { return false; }
+  /// Forgets an interrupt that came while nothing was being read.
+  virtual void ForgetInterrupt() {}
+};
+
+/// A source that reads another one and passes on its stops.
+class InputFilter : public InputSource {
+ public:
+  explicit InputFilter(InputSource& source) : source_(source) {}
+
+  InputStop WhyStopped() const override { return source_.WhyStopped(); }
+  int ErrorNumber() const override { return source_.ErrorNumber(); }
+  bool Interactive() const override { return source_.Interactive(); }
+  void ForgetInterrupt() override { source_.ForgetInterrupt(); }
+  /// Drops whatever this filter holds of the stopped input, then resumes
+  /// the source.
+  void Resume() override;
+
+ protected:
+  /// Forgets what this filter holds; called by Resume().
+  virtual void Reset() { setg(nullptr, nullptr, nullptr); }
+  InputSource& source() { return source_; }
+
+ private:
+  InputSource& source_;
+};
+
+/// Waits for the next byte of `source`, then takes whatever else it already
+/// holds, up to `size` bytes in all, into `piece`. 0 at end of file.
+std::streamsize ReadPiece(std::streambuf& source, char* piece,
+                          std::streamsize size);
+
+#endif  // PLATFORM_INPUT_SOURCE_H_

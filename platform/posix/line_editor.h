@@ -1,0 +1,34 @@
+// Answers typed at a UTF-8 terminal through libedit, a line editor that
+// knows a Hangul syllable takes two columns, so Backspace and the cursor
+// keys move over whole characters and the screen shows what is stored. The
+// editor draws the prompt itself: it is the unfinished line of output that
+// the output side held back. Up and Down recall the run's earlier answers,
+// which are kept in memory only. The user's ~/.editrc applies.
+#ifndef PLATFORM_POSIX_LINE_EDITOR_H_
+#define PLATFORM_POSIX_LINE_EDITOR_H_
+
+#include <string>
+
+#include "platform/posix/prompt_holder.h"
+#include "platform/posix/terminal_input.h"
+
+/// Selects a UTF-8 character type (C.UTF-8, else C.utf8) for the program,
+/// which the editor needs whatever the user's locale is called. False when
+/// this system has neither, and the editor must not be used.
+bool SelectUtf8CharacterType();
+
+/// Each line typed on standard input, as UTF-8 with its line break.
+class LineEditorInput : public TypedInput {
+ public:
+  /// Takes each prompt from `output`, which writes to the same terminal.
+  explicit LineEditorInput(PromptHoldingBuf& output);
+
+ protected:
+  int underflow() override;
+
+ private:
+  PromptHoldingBuf& output_;
+  std::string line_;
+};
+
+#endif  // PLATFORM_POSIX_LINE_EDITOR_H_

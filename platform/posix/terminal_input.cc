@@ -1,0 +1,83 @@
+#include "platform/posix/terminal_input.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void NoteInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+void CatchTerminalSignals() {
+  struct sigaction action = {};
+  action.sa_handler = NoteInterrupt;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read waiting for the answer must return.
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  std::signal(SIGHUP, SIG_IGN);
+}
+
+bool TakeInterrupt() {
+  if (interrupted == 0) return false;
+  interrupted = 0;
+  return true;
+}
+
+// A read that gives nothing looks the same after Ctrl-D and after a hang-up,
+// and errno tells neither: only the terminal knows.
+int TerminalHangUp(int descriptor) {
+  pollfd watch = {descriptor, POLLIN, 0};
+  if (poll(&watch, 1, 0) == 1 &&
+      (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return EIO;
+  }
+  termios settings;
+  if (tcgetattr(descriptor, &settings) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+void TypedInput::Resume() {
+  if (stopped_ && stop_ != InputStop::kEnd && stop_ != InputStop::kError) {
+    stopped_ = false;
+    // What was read before the stop went with it.
+    setg(nullptr, nullptr, nullptr);
+  }
+}
+
+int TypedInput::Stop(InputStop why, int error) {
+  stopped_ = true;
+  stop_ = why;
+  error_ = error;
+  return traits_type::eof();
+}
+
+int TypedInput::StopAtNothingRead(int descriptor) {
+  const int hang_up = TerminalHangUp(descriptor);
+  return hang_up != 0 ? Stop(InputStop::kError, hang_up)
+                      : Stop(InputStop::kCancelled, 0);
+}
+
+// An interrupt that came while nothing was being read takes effect at the
+// next read, unless the menu has forgotten it first.
+int TerminalInput::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (stopped()) return traits_type::eof();
+  for (;;) {
+    if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
+    const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
+    if (got > 0) {
+      setg(buffer_, buffer_, buffer_ + got);
+      return traits_type::to_int_type(*gptr());
+    }
+    if (got == 0) return StopAtNothingRead(descriptor_);
+    if (errno != EINTR) return Stop(InputStop::kError, errno);
+  }
+}

@@ -1,0 +1,61 @@
+// Answers typed at a terminal on a POSIX system. At a terminal neither Ctrl-D
+// nor Ctrl-C is the end of the run: Ctrl-D on an empty line makes a read give
+// nothing, which is a cancel unless the terminal itself has gone away, and
+// Ctrl-C (SIGINT, caught here) makes the waiting read give up with an
+// interrupt. A terminal that hangs up is a read error.
+#ifndef PLATFORM_POSIX_TERMINAL_INPUT_H_
+#define PLATFORM_POSIX_TERMINAL_INPUT_H_
+
+#include "platform/input_source.h"
+
+/// Catches SIGINT for TakeInterrupt(), without restarting the read it
+/// interrupts, and ignores SIGHUP, so that a hang-up reaches the program as
+/// a failed read.
+void CatchTerminalSignals();
+
+/// True, once, when SIGINT has come since the last call.
+bool TakeInterrupt();
+
+/// The system's error number when the terminal on `descriptor` has hung up
+/// or cannot be asked, else 0.
+int TerminalHangUp(int descriptor);
+
+/// The reasons a terminal read can give nothing, shared by every source of
+/// typed input.
+class TypedInput : public InputSource {
+ public:
+  InputStop WhyStopped() const override { return stop_; }
+  int ErrorNumber() const override { return error_; }
+  void Resume() override;
+  bool Interactive() const override { return true; }
+  void ForgetInterrupt() override { TakeInterrupt(); }
+
+ protected:
+  /// Records a stop and gives end of file.
+  int Stop(InputStop why, int error);
+  /// A read of `descriptor` gave nothing: a hang-up or Ctrl-D.
+  int StopAtNothingRead(int descriptor);
+  bool stopped() const { return stopped_; }
+  std::streamsize showmanyc() override { return stopped_ ? -1 : 0; }
+
+ private:
+  bool stopped_ = false;
+  InputStop stop_ = InputStop::kEnd;
+  int error_ = 0;
+};
+
+/// Lines as the terminal's own line editing hands them over, read(2) at a
+/// time from `descriptor`.
+class TerminalInput : public TypedInput {
+ public:
+  explicit TerminalInput(int descriptor) : descriptor_(descriptor) {}
+
+ protected:
+  int underflow() override;
+
+ private:
+  int descriptor_;
+  char buffer_[4096];
+};
+
+#endif  // PLATFORM_POSIX_TERMINAL_INPUT_H_

@@ -1,0 +1,87 @@
+// Conversion between the program's code page 949 and a UTF-8 terminal, as
+// stream buffers that sit under the console's one output stream and one
+// input reader. The dialogues never see them: they write and read CP949.
+// Bytes with no counterpart become "?": an invalid CP949 byte on the way
+// out, a character CP949 lacks (or broken UTF-8) on the way in. Both hold
+// no more than a few kilobytes, however long a line is.
+#ifndef PLATFORM_POSIX_UTF8_CONVERSION_H_
+#define PLATFORM_POSIX_UTF8_CONVERSION_H_
+
+#include <iconv.h>
+
+#include <optional>
+#include <streambuf>
+#include <string>
+
+#include "platform/input_source.h"
+
+/// Owns one iconv(3) conversion descriptor.
+class Converter {
+ public:
+  /// How many bytes of an invalid sequence at `bytes` (of `left`) to drop.
+  using SkipRule = std::size_t (*)(const unsigned char* bytes, std::size_t left);
+
+  /// Opens a conversion from `from` to `to`; check IsOpen().
+  Converter(const char* to, const char* from);
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter();
+
+  bool IsOpen() const;
+  /// Converts the front of `input` into `output`, erasing what it consumed;
+  /// an incomplete sequence at the end stays in `input` unless `final`.
+  /// An invalid sequence becomes "?" and `skip` tells how much of it goes.
+  void Convert(std::string& input, std::string& output, bool final,
+               SkipRule skip);
+  /// The whole of `input` converted, or nothing when any of it cannot be.
+  std::optional<std::string> ConvertExactly(const std::string& input);
+
+ private:
+  // One iconv(3) call from `in` into a chunk appended to `output`; gives 0
+  // when it converted all, else its errno.
+  int ConvertChunk(char*& in, std::size_t& in_left, std::string& output);
+
+  iconv_t descriptor_;
+};
+
+/// Output: takes CP949 bytes, writes UTF-8 to `sink`.
+class Cp949ToUtf8Buf : public std::streambuf {
+ public:
+  explicit Cp949ToUtf8Buf(std::streambuf& sink);
+  ~Cp949ToUtf8Buf() override;
+  /// False when this system cannot convert (the buffer then passes bytes on).
+  bool IsOpen() const { return converter_.IsOpen(); }
+
+ protected:
+  int overflow(int byte) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  void Drain(bool final);
+
+  std::streambuf& sink_;
+  Converter converter_;
+  std::string staged_;
+  std::string converted_;
+};
+
+/// Input: reads UTF-8 from `source`, gives it as CP949 bytes. It converts
+/// what each read brings, up to a few kilobytes, and keeps a character cut
+/// at the end of a piece for the next one.
+class Utf8ToCp949Buf : public InputFilter {
+ public:
+  explicit Utf8ToCp949Buf(InputSource& source);
+  bool IsOpen() const { return converter_.IsOpen(); }
+
+ protected:
+  int underflow() override;
+  void Reset() override;
+
+ private:
+  Converter converter_;
+  std::string staged_;
+  std::string converted_;
+};
+
+#endif  // PLATFORM_POSIX_UTF8_CONVERSION_H_

@@ -1,0 +1,115 @@
+#include "platform/posix/utf8_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/scripted_source.h"
+
+namespace {
+
+// "홍" is C8 AB in CP949 and ED 99 8D in UTF-8.
+constexpr char kHongCp949[] = "\xC8\xAB";
+constexpr char kHongUtf8[] = "\xED\x99\x8D";
+
+TEST(Cp949ToUtf8Test, ConvertsWhatIsWritten) {
+  const struct {
+    std::string written;
+    std::string shown;
+  } cases[] = {
+      {"홍길동 ok\n", "\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99 ok\n"},
+      // The lone first byte the invalid-choice message echoes.
+      {"-> \xB0\n", "-> ?\n"},
+      {"\xFF" "a", "?a"},
+      {"\xB0", "?"},  // still incomplete when the output ends
+  };
+  for (const auto& c : cases) {
+    std::stringbuf screen;
+    {
+      Cp949ToUtf8Buf converter(screen);
+      ASSERT_TRUE(converter.IsOpen());
+      std::ostream out(&converter);
+      out << c.written << std::flush;
+    }
+    EXPECT_EQ(screen.str(), c.shown) << c.written;
+  }
+}
+
+TEST(Cp949ToUtf8Test, CharacterSplitAcrossFlushesAndBuffers) {
+  std::stringbuf screen;
+  Cp949ToUtf8Buf converter(screen);
+  std::ostream out(&converter);
+  out << kHongCp949[0] << std::flush;
+  EXPECT_EQ(screen.str(), "");  // half a character is held back
+  out << kHongCp949[1] << std::flush;
+  EXPECT_EQ(screen.str(), kHongUtf8);
+
+  // An odd number of ASCII bytes puts a syllable across every 4096-byte edge.
+  std::string many(4095, 'a');
+  for (int i = 0; i < 3000; ++i) many += kHongCp949;
+  screen.str("");
+  out.write(many.data(), static_cast<std::streamsize>(many.size()));
+  out << std::flush;
+  std::string expected(4095, 'a');
+  for (int i = 0; i < 3000; ++i) expected += kHongUtf8;
+  EXPECT_EQ(screen.str(), expected);
+}
+
+TEST(Utf8ToCp949Test, ConvertsEachLine) {
+  const struct {
+    std::string typed;
+    std::string read;
+  } cases[] = {
+      {"\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99\n2\n", "홍길동\n2\n"},
+      {"a\xF0\x9F\x98\x80" "b\n", "a?b\n"},       // an emoji has no CP949 form
+      {"\xC3\xA9\n", "?\n"},                       // nor has é
+      {"\xFF\xED\x99\x8D\n", "?\xC8\xAB\n"},       // broken UTF-8
+      {"\xED\x99\n\xED\x99\x8D", "?\n\xC8\xAB"},   // cut at a line end
+      {"a\xED\x99", "a?"},                        // cut by the end of input
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::stringbuf typed(c.typed);
+    StreamInput keyboard(typed);
+    Utf8ToCp949Buf converter(keyboard);
+    ASSERT_TRUE(converter.IsOpen());
+    EXPECT_EQ(ReadAll(converter), c.read) << c.typed;
+  }
+}
+
+// Each read brings a piece of the line; a character split between two
+// pieces is converted whole, however long the line is.
+TEST(Utf8ToCp949Test, ConvertsALongLineInPieces) {
+  std::string typed;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    typed += i % 3 == 0 ? "a" : kHongUtf8;
+    expected += i % 3 == 0 ? "a" : kHongCp949;
+  }
+  typed += "\n";
+  expected += "\n";
+  for (const std::size_t piece : {1, 2, 7, 4096}) {
+    ScriptedSource keyboard({{typed, InputStop::kEnd}}, piece);
+    Utf8ToCp949Buf converter(keyboard);
+    EXPECT_EQ(ReadAll(converter), expected) << "pieces of " << piece;
+  }
+}
+
+// A cancel or an interrupt drops a character it cut short; reading then goes
+// on with what is typed next.
+TEST(Utf8ToCp949Test, AStopDropsTheCharacterItCut) {
+  for (const InputStop stop :
+       {InputStop::kCancelled, InputStop::kInterrupted}) {
+    ScriptedSource keyboard({{"a\xED\x99", stop}, {"b\n", InputStop::kEnd}});
+    Utf8ToCp949Buf converter(keyboard);
+    EXPECT_EQ(ReadAll(converter), "a");
+    EXPECT_EQ(converter.WhyStopped(), stop);
+    converter.Resume();
+    EXPECT_EQ(ReadAll(converter), "b\n");
+    EXPECT_EQ(converter.WhyStopped(), InputStop::kEnd);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The one seam between the program and the platform's console: standard
+// input and output as this platform presents them to the dialogues, which
+// read and write code page 949 whatever the console speaks.
+#ifndef PLATFORM_SYSTEM_CONSOLE_H_
+#define PLATFORM_SYSTEM_CONSOLE_H_
+
+#include <memory>
+#include <streambuf>
+
+#include "platform/input_source.h"
+
+/// The process's standard input and output, ready for the dialogues.
+class SystemConsole {
+ public:
+  virtual ~SystemConsole() = default;
+  /// Where the answers come from.
+  virtual InputSource& input() = 0;
+  /// Where every text of the program goes.
+  virtual std::streambuf& output() = 0;
+  /// Writes out whatever output is still held; gives the system's error
+  /// number of the first write to standard output that failed, or 0.
+  virtual int FinishOutput() = 0;
+};
+
+/// Sets up this platform's console for the process's standard streams.
+std::unique_ptr<SystemConsole> OpenSystemConsole();
+
+#endif  // PLATFORM_SYSTEM_CONSOLE_H_

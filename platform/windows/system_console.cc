@@ -1,0 +1,148 @@
+// The console on Windows. A standard handle that is a console window is read
+// and written in UTF-16, so Korean is right on any console code page; pipes
+// and files are the C runtime's descriptors in text mode (CR LF line ends,
+// and a Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/descriptor_streams.h"
+#include "platform/system_console.h"
+#include "platform/windows/wide_console.h"
+
+namespace {
+
+// Set by Ctrl-C. The console calls the handler on a thread of its own, so
+// the reader learns of it through an event.
+HANDLE g_interrupt = nullptr;
+
+BOOL WINAPI OnControlKey(DWORD event) {
+  if (event != CTRL_C_EVENT) return FALSE;  // the system's default: end
+  SetEvent(g_interrupt);
+  return TRUE;
+}
+
+// Only a console window has a console mode: the NUL device and a pipe do
+// not, though the C runtime's isatty() takes NUL for a terminal.
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetConsoleMode(handle, &mode) != 0;
+}
+
+bool Interrupted(DWORD wait_ms) {
+  if (g_interrupt == nullptr ||
+      WaitForSingleObject(g_interrupt, wait_ms) != WAIT_OBJECT_0) {
+    return false;
+  }
+  ResetEvent(g_interrupt);
+  return true;
+}
+
+class Win32Console : public WideConsole {
+ public:
+  Win32Console(HANDLE in, HANDLE out) : in_(in), out_(out) {}
+
+  Read ReadPiece(std::wstring& piece) override {
+    // A Ctrl-C pressed while nothing was being read cancels the next
+    // question, unless the menu forgot it first.
+    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
+    wchar_t chunk[1024];
+    DWORD got = 0;
+    if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
+      at_line_start_ = true;
+      return GetLastError() == ERROR_OPERATION_ABORTED ? Read::kInterrupted
+                                                       : Read::kError;
+    }
+    if (got == 0) {
+      // Ctrl-C ends the read with nothing; its handler runs on a thread of
+      // its own and may come a moment later.
+      Interrupted(100);
+      at_line_start_ = true;
+      return Read::kInterrupted;
+    }
+    piece.assign(chunk, got);
+    at_line_start_ = piece.back() == L'\n';
+    // Where Ctrl-C comes as a signal (wine in a terminal), the read goes on
+    // to the line's end; the line typed across it is abandoned.
+    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
+    return Read::kText;
+  }
+
+  void ForgetInterrupt() override { Interrupted(0); }
+
+  bool Write(std::wstring_view text) override {
+    while (!text.empty()) {
+      const DWORD chunk =
+          static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+      DWORD written = 0;
+      if (!WriteConsoleW(out_, text.data(), chunk, &written, nullptr) ||
+          written == 0) {
+        return false;
+      }
+      text.remove_prefix(written);
+    }
+    return true;
+  }
+
+  // The exit message is the C runtime's text for an errno value, which knows
+  // nothing of the console's own codes: a console that fails is an I/O error.
+  int LastError() const override { return EIO; }
+
+ private:
+  HANDLE in_;
+  HANDLE out_;
+  bool at_line_start_ = true;
+};
+
+class WindowsConsole : public SystemConsole {
+ public:
+  WindowsConsole()
+      : window_(GetStdHandle(STD_INPUT_HANDLE),
+                GetStdHandle(STD_OUTPUT_HANDLE)),
+        stdin_(0),
+        stdout_(1),
+        input_(&stdin_),
+        output_(&stdout_) {
+    if (IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+      window_input_ = std::make_unique<WideConsoleInput>(window_);
+      input_ = window_input_.get();
+      // Without its handler Ctrl-C ends the program, the system's default.
+      g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      if (g_interrupt != nullptr) SetConsoleCtrlHandler(OnControlKey, TRUE);
+    }
+    if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+      window_output_ = std::make_unique<WideConsoleOutput>(window_);
+      output_ = window_output_.get();
+    }
+  }
+
+  InputSource& input() override { return *input_; }
+  std::streambuf& output() override { return *output_; }
+  int FinishOutput() override {
+    if (window_output_ != nullptr) {
+      window_output_->Finish();
+      return window_output_->ErrorNumber();
+    }
+    stdout_.pubsync();
+    return stdout_.ErrorNumber();
+  }
+
+ private:
+  Win32Console window_;
+  // Descriptors 0 and 1 in the C runtime's text mode.
+  FdInput stdin_;
+  FdOutput stdout_;
+  std::unique_ptr<WideConsoleInput> window_input_;
+  std::unique_ptr<WideConsoleOutput> window_output_;
+  InputSource* input_;
+  std::streambuf* output_;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemConsole> OpenSystemConsole() {
+  return std::make_unique<WindowsConsole>();
+}

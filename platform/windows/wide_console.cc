@@ -1,0 +1,100 @@
+#include "platform/windows/wide_console.h"
+
+#include <cstring>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+constexpr wchar_t kCtrlZ = 0x1A;
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
+void WideConsoleInput::Resume() {
+  if (!stopped_ ||
+      (why_ != InputStop::kCancelled && why_ != InputStop::kInterrupted)) {
+    return;
+  }
+  stopped_ = false;
+  held_.clear();
+  at_line_start_ = true;
+}
+
+int WideConsoleInput::StopFor(InputStop why) {
+  stopped_ = true;
+  why_ = why;
+  error_ = why == InputStop::kError ? console_.LastError() : 0;
+  return traits_type::eof();
+}
+
+int WideConsoleInput::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (stopped_) return traits_type::eof();
+  std::wstring typed;
+  do {
+    std::wstring piece;
+    const WideConsole::Read read = console_.ReadPiece(piece);
+    if (read != WideConsole::Read::kText) {
+      return StopFor(read == WideConsole::Read::kInterrupted
+                         ? InputStop::kInterrupted
+                         : InputStop::kError);
+    }
+    // The console's own convention: Ctrl-Z starting a line ends the input,
+    // the rest of that line with it.
+    if (at_line_start_ && held_.empty() && !piece.empty() &&
+        piece.front() == kCtrlZ) {
+      return StopFor(InputStop::kCancelled);
+    }
+    typed = held_ + piece;
+    held_.clear();
+    if (!typed.empty() && IsHighSurrogate(typed.back())) {
+      held_ = typed.back();
+      typed.pop_back();
+    }
+  } while (typed.empty());
+  at_line_start_ = held_.empty() && typed.back() == L'\n';
+  bytes_ = wide_text::ToCp949(typed);
+  setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  return traits_type::to_int_type(*gptr());
+}
+
+WideConsoleOutput::WideConsoleOutput(WideConsole& console) : console_(console) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+WideConsoleOutput::~WideConsoleOutput() { Finish(); }
+
+void WideConsoleOutput::Finish() { Drain(true); }
+
+int WideConsoleOutput::overflow(int byte) {
+  Drain(false);
+  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(byte);
+    pbump(1);
+  }
+  return traits_type::not_eof(byte);
+}
+
+// As on a pipe, a failed output is never reported to the stream: the session
+// goes on, and the failure is told once, at the end.
+int WideConsoleOutput::sync() {
+  Drain(false);
+  return 0;
+}
+
+void WideConsoleOutput::Drain(bool final) {
+  const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+  wide_.clear();
+  const std::size_t used =
+      wide_text::AppendCp949(std::string_view(buffer_, held), final, wide_);
+  if (error_ == 0 && !wide_.empty() && !console_.Write(wide_)) {
+    error_ = console_.LastError();
+  }
+  // At most one lead byte is left; it goes to the front to meet its partner.
+  const std::size_t left = held - used;
+  std::memmove(buffer_, buffer_ + used, left);
+  setp(buffer_, buffer_ + sizeof buffer_);
+  pbump(static_cast<int>(left));
+}

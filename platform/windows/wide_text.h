@@ -1,0 +1,35 @@
+// Code page 949 and UTF-16, the text of the Windows API, converted by the
+// system's own code page 949 tables. The console and file names are the only
+// places the program meets UTF-16; everything else stays CP949 bytes.
+#ifndef PLATFORM_WINDOWS_WIDE_TEXT_H_
+#define PLATFORM_WINDOWS_WIDE_TEXT_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wide_text {
+
+/// Appends the UTF-16 of the front of `bytes` to `out` and returns how many
+/// bytes it took. A lead byte that ends `bytes` is left for the next call
+/// unless `final`. A byte that starts no CP949 character, or a pair that is
+/// none, becomes one "?"; the byte after a bad lead byte is read anew.
+std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out);
+
+/// The UTF-16 of `bytes`, or nothing when they are not all CP949 text.
+std::optional<std::wstring> FromCp949(std::string_view bytes);
+
+/// The CP949 bytes of `text`; each character CP949 lacks (a surrogate pair
+/// counts as one) becomes "?".
+std::string ToCp949(std::wstring_view text);
+
+/// The UTF-16 of UTF-8 `bytes`, or nothing when they are not UTF-8.
+std::optional<std::wstring> FromUtf8(std::string_view bytes);
+
+/// The UTF-8 of `text`.
+std::string ToUtf8(std::wstring_view text);
+
+}  // namespace wide_text
+
+#endif  // PLATFORM_WINDOWS_WIDE_TEXT_H_
