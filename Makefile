@@ -7,6 +7,7 @@
 BUILD_DIR := build
 TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
+TIDY_DIR := build-tidy
 FUZZ_SECONDS ?= 600
 WINDOWS_DIR := build-windows
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
@@ -27,7 +28,7 @@ ENSURE := @./tools/ensure-deps.sh
 # CMake's own progress is enough; the sub-makes need not announce folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test package test-package install uninstall bench fuzz tidy clean \
+.PHONY: all run test format format-check package test-package install uninstall bench fuzz tidy clean \
   windows test-windows tidy-windows
 
 all:
@@ -40,7 +41,8 @@ run: all
 
 test:
 	$(ENSURE) build test
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DEMPLOYEE_SANITIZE=ON -DEMPLOYEE_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DEMPLOYEE_SANITIZE=ON -DEMPLOYEE_TESTS=ON \
+	  -DEMPLOYEE_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
@@ -74,12 +76,26 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target employee-manager
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh $(FUZZ_DIR)/employee-manager $(FUZZ_DIR)
 
-# clang knows no CP949 execution charset; the last flag given wins.
-tidy: all
-	$(ENSURE) tidy
-	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
+# clang-format over every C++ source: format rewrites them, format-check
+# fails on the first difference.
+CXX_SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
+format:
+	$(ENSURE) format
+	clang-format -i $(CXX_SOURCES)
+
+format-check:
+	$(ENSURE) format
+	clang-format --dry-run --Werror $(CXX_SOURCES)
+
+# clang knows no CP949; the last flag given wins. The compilation database
+# comes from a configure of its own with the tests, so every test source is
+# checked too, and nothing needs building first.
+tidy:
+	$(ENSURE) build test tidy
+	cmake -S . -B $(TIDY_DIR) -DEMPLOYEE_TESTS=ON >/dev/null
+	clang-tidy -p $(TIDY_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
 	  $(wildcard records/*.cc text/*.cc platform/*.cc platform/posix/*.cc \
-	    input/*.cc register/*.cc console/*.cc)
+	    input/*.cc register/*.cc console/*.cc tests/support/*.cc)
 
 # The Windows files against the cross-build's compilation database; clang
 # finds MinGW's C headers itself, its C++ headers are GCC's.
@@ -116,4 +132,4 @@ $(WINDOWS_GTEST_CONFIG):
 	cmake --install $(WINDOWS_DIR)/googletest-build
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(TIDY_DIR) $(WINDOWS_DIR)

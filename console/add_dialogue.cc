@@ -44,11 +44,12 @@ void EmployeeManager::AddEmployee() {
 
   std::unique_ptr<Employee> employee;
   if (*kind == kRegular) {
-    const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
+    const std::optional<std::int32_t> salary =
+        consoleIn.AskNumber(kSalaryPrompt);
     if (!salary) return;
-    employee = std::make_unique<RegularEmployee>(
-        name->CStr(), residentNumber->CStr(), address->CStr(), *hireDate,
-        *salary);
+    employee =
+        std::make_unique<RegularEmployee>(name->CStr(), residentNumber->CStr(),
+                                          address->CStr(), *hireDate, *salary);
   } else if (*kind == kTemporary) {
     const std::optional<std::int32_t> days =
         consoleIn.AskNumber("기본 일한 날짜: ");
@@ -57,7 +58,8 @@ void EmployeeManager::AddEmployee() {
         name->CStr(), residentNumber->CStr(), address->CStr(), *hireDate,
         *days);
   } else {
-    const std::optional<std::int32_t> salary = consoleIn.AskNumber(kSalaryPrompt);
+    const std::optional<std::int32_t> salary =
+        consoleIn.AskNumber(kSalaryPrompt);
     if (!salary) return;
     const std::optional<std::int32_t> volume =
         consoleIn.AskNumber("기본 판매량: ");

@@ -88,8 +88,8 @@ void EmployeeManager::ChangeSalary(std::int32_t index) {
   if (!salary) return;
   SetSalaryAt(index, *salary);
   const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(index));
-  consoleOut << employee.Name() << "의 기본급여(만원)가"
-             << employee.GetSalary() << "만원으로 변경되었습니다.\n";
+  consoleOut << employee.Name() << "의 기본급여(만원)가" << employee.GetSalary()
+             << "만원으로 변경되었습니다.\n";
 }
 
 void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
@@ -98,8 +98,8 @@ void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
   if (!days) return;
   SetDaysWorkedAt(index, *days);
   const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(index));
-  consoleOut << employee.Name() << "의 일한 날수가"
-             << employee.GetDaysWorked() << "(일)로 변경되었습니다.\n";
+  consoleOut << employee.Name() << "의 일한 날수가" << employee.GetDaysWorked()
+             << "(일)로 변경되었습니다.\n";
 }
 
 // The daily wage is every temporary employee's, so no name goes with it.
@@ -118,8 +118,8 @@ void EmployeeManager::ChangeSalesVolume(std::int32_t index) {
   if (!volume) return;
   SetSalesVolumeAt(index, *volume);
   const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(index));
-  consoleOut << employee.Name() << "의 판매량이"
-             << employee.GetSalesVolume() << "으로 변경되었습니다.\n";
+  consoleOut << employee.Name() << "의 판매량이" << employee.GetSalesVolume()
+             << "으로 변경되었습니다.\n";
 }
 
 // Confirmed like the daily wage; the rate is a whole number once set, so it

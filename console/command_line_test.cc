@@ -40,11 +40,14 @@ const ParseCase kParseCases[] = {
     {{"-v"}, Action::kRefuse, "invalid option -- 'v'"},
     {{"-xh"}, Action::kRefuse, "invalid option -- 'x'"},
     {{"--bogus", "--help"}, Action::kRefuse, "unrecognized option '--bogus'"},
-    {{"--help=1"}, Action::kRefuse,
+    {{"--help=1"},
+     Action::kRefuse,
      "option '--help' doesn't allow an argument"},
-    {{"--v=2"}, Action::kRefuse,
+    {{"--v=2"},
+     Action::kRefuse,
      "option '--version' doesn't allow an argument"},
-    {{"--="}, Action::kRefuse,
+    {{"--="},
+     Action::kRefuse,
      "option '--=' is ambiguous; possibilities: '--help' '--version'"},
     {{"foo"}, Action::kRefuse, "unexpected argument 'foo'"},
     {{"-"}, Action::kRefuse, "unexpected argument '-'"},
@@ -80,7 +83,9 @@ const AnswerCase kAnswerCases[] = {
     {{}, std::nullopt, false, ""},
     {{"employee-manager", "--version"}, 0, true, ""},
     {{"employee-manager", "-h"}, 0, true, ""},
-    {{"./employee-manager", "-x"}, 2, false,
+    {{"./employee-manager", "-x"},
+     2,
+     false,
      "employee-manager: invalid option -- 'x'\n"
      "Try 'employee-manager --help' for more information.\n"},
 };
@@ -89,9 +94,8 @@ TEST(AnswerCommandLineTest, WritesWhereEachAnswerBelongs) {
   for (const AnswerCase& test : kAnswerCases) {
     std::ostringstream out;
     std::ostringstream err;
-    const std::optional<int> status =
-        AnswerCommandLine(static_cast<int>(test.argv.size()),
-                          test.argv.data(), out, err);
+    const std::optional<int> status = AnswerCommandLine(
+        static_cast<int>(test.argv.size()), test.argv.data(), out, err);
     const std::string shown = test.argv.size() > 1 ? test.argv[1] : "(none)";
     EXPECT_EQ(status, test.status) << shown;
     EXPECT_EQ(!out.str().empty(), test.writes_out) << shown;

@@ -39,7 +39,8 @@ class DialogueEndOfInputTest : public ::testing::Test {
   std::ostringstream screen;
 };
 
-constexpr char kKind[] = "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :";
+constexpr char kKind[] =
+    "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :";
 constexpr char kDetails[] = "직원의 정보를 입력하세요 \n이름: ";
 constexpr char kDate[] = "입사일자: 년 월 일(예, 2007 11 21)";
 constexpr char kBad[] = "숫자를 잘못 입력하셨습니다. 다시 입력하세요. \n";
@@ -66,8 +67,8 @@ TEST_F(DialogueEndOfInputTest, EndsTheDialogueAndChangesNothing) {
       {&EmployeeManager::AddEmployee, "", add},
       {&EmployeeManager::AddEmployee, "1", add},
       {&EmployeeManager::AddEmployee, "1\n", add + kDetails},
-      {&EmployeeManager::AddEmployee, "1\nn\nr\n", add + kDetails +
-                                                       "주민번호: 주소: "},
+      {&EmployeeManager::AddEmployee, "1\nn\nr\n",
+       add + kDetails + "주민번호: 주소: "},
       {&EmployeeManager::AddEmployee, "1\nn\nr\na\n2007 3",
        add + kDetails + "주민번호: 주소: " + kDate},
       {&EmployeeManager::AddEmployee, "1\nn\nr\na\n2007 3 5\n",
@@ -75,19 +76,21 @@ TEST_F(DialogueEndOfInputTest, EndsTheDialogueAndChangesNothing) {
       {&EmployeeManager::AddEmployee, "2\nn\nr\na\n2007 3 5 ",
        add + kDetails + "주민번호: 주소: " + kDate + "기본 일한 날짜: "},
       {&EmployeeManager::AddEmployee, "3\nn\nr\na\n2007 3 5 100",
-       add + kDetails + "주민번호: 주소: " + kDate + "기본 월급여(만원): " +
-           "기본 판매량: "},
+       add + kDetails + "주민번호: 주소: " + kDate +
+           "기본 월급여(만원): " + "기본 판매량: "},
       {&EmployeeManager::AddEmployee, "1\nn\nr\na\n2007 x",
        add + kDetails + "주민번호: 주소: " + kDate + kBad + kDate},
-      {&EmployeeManager::SearchEmployee, "", "검색할 사원이름을 입력하세요. >> "},
+      {&EmployeeManager::SearchEmployee, "",
+       "검색할 사원이름을 입력하세요. >> "},
       {&EmployeeManager::SaveEmployees, "", "저장할 파일 이름을 입력하세요 >>"},
-      {&EmployeeManager::DeleteEmployee, "", "삭제할 사원이름을 입력하세요 >> "},
+      {&EmployeeManager::DeleteEmployee, "",
+       "삭제할 사원이름을 입력하세요 >> "},
       {&EmployeeManager::ChangeEmployee, "", change},
       {&EmployeeManager::ChangeEmployee, "홍길동\n", change + kRegularMenu},
-      {&EmployeeManager::ChangeEmployee, "홍길동\n1", change + kRegularMenu +
-                                                        "변경주소 >>"},
-      {&EmployeeManager::ChangeEmployee, "홍길동\n1\n", change + kRegularMenu +
-                                                          "변경주소 >>"},
+      {&EmployeeManager::ChangeEmployee, "홍길동\n1",
+       change + kRegularMenu + "변경주소 >>"},
+      {&EmployeeManager::ChangeEmployee, "홍길동\n1\n",
+       change + kRegularMenu + "변경주소 >>"},
       {&EmployeeManager::ChangeEmployee, "홍길동\n2",
        change + kRegularMenu + "변경기본급여(만원) >>"},
       {&EmployeeManager::ChangeEmployee, "김\n2\n",
@@ -95,10 +98,10 @@ TEST_F(DialogueEndOfInputTest, EndsTheDialogueAndChangesNothing) {
       {&EmployeeManager::ChangeEmployee, "김\n3 abc",
        change + kTemporaryMenu + "변경 임금(만원) >>" + kBad +
            "변경 임금(만원) >>"},
-      {&EmployeeManager::ChangeEmployee, "박\n3", change + kSalesMenu +
-                                                    "변경 판매량 >>"},
-      {&EmployeeManager::ChangeEmployee, "박\n4", change + kSalesMenu +
-                                                    "변경 판매수당 >>"},
+      {&EmployeeManager::ChangeEmployee, "박\n3",
+       change + kSalesMenu + "변경 판매량 >>"},
+      {&EmployeeManager::ChangeEmployee, "박\n4",
+       change + kSalesMenu + "변경 판매수당 >>"},
   };
   for (const auto& c : cases) {
     screen.str("");

@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "console/command_line.h"
-#include "register/employee_manager.h"
 #include "platform/system_console.h"
+#include "register/employee_manager.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     const int write_error = console->FinishOutput();
     int status = answered.value_or(0);
-    if (read_error != 0) status = Fail("cannot read standard input", read_error);
+    if (read_error != 0)
+      status = Fail("cannot read standard input", read_error);
     if (write_error != 0) {
       status = Fail("cannot write standard output", write_error);
     }

@@ -19,7 +19,8 @@ using Dialogue = void (EmployeeManager::*)();
 constexpr MenuRow<Dialogue> kMenuRows[] = {
     {'1', " 1. 사원 추가\n", &EmployeeManager::AddEmployee},
     {'2', " 2. 사원 검색(이름)\n", &EmployeeManager::SearchEmployee},
-    {'3', " 3. 사원 정보수정(주소, 기본급여)\n", &EmployeeManager::ChangeEmployee},
+    {'3', " 3. 사원 정보수정(주소, 기본급여)\n",
+     &EmployeeManager::ChangeEmployee},
     {'4', " 4. 전체 사원 출력\n", &EmployeeManager::ListEmployees},
     {'5', " 5. 전체 사원 파일 출력\n", &EmployeeManager::SaveEmployees},
     {'6', " 6. 사원 삭제\n", &EmployeeManager::DeleteEmployee},
@@ -38,7 +39,8 @@ constexpr std::size_t LengthOf(const char* text) {
 }
 
 constexpr std::size_t MenuTextSize() {
-  std::size_t size = LengthOf(kHeading) + LengthOf(kQuitLabel) + LengthOf(kPrompt);
+  std::size_t size =
+      LengthOf(kHeading) + LengthOf(kQuitLabel) + LengthOf(kPrompt);
   for (const MenuRow<Dialogue>& row : kMenuRows) size += LengthOf(row.label);
   return size + 1;
 }
@@ -101,7 +103,8 @@ int EmployeeManager::Run() {
     } else {
       // A two-byte character is echoed whole, so the output stays CP949.
       consoleOut << "잘못된 입력입니다 -> ";
-      consoleOut.write(choice->bytes, static_cast<std::streamsize>(choice->size));
+      consoleOut.write(choice->bytes,
+                       static_cast<std::streamsize>(choice->size));
       consoleOut << '\n' << std::flush;
     }
     // A dialogue abandoned by the user changed nothing; its unfinished line

@@ -19,8 +19,10 @@ struct MenuRow {
 template <typename Handler>
 class MenuTable {
  public:
+  // A row array is a table, so it converts implicitly.
   template <std::size_t N>
-  constexpr MenuTable(const MenuRow<Handler> (&rows)[N])  // NOLINT(google-explicit-constructor): a row array is a table
+  constexpr MenuTable(  // NOLINT(google-explicit-constructor)
+      const MenuRow<Handler> (&rows)[N])
       : rows_(rows), size_(N) {}
 
   /// Writes every label, in order, with nothing between them.

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "register/employee_manager.h"
-#include "tests/support/scripted_source.h"
 #include "tests/support/counting_allocator.h"
+#include "tests/support/scripted_source.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Table(const EmployeeManager& manager) {
   std::ostringstream out;
   manager.PrintTable(out);
   return out.str() + std::to_string(TemporaryEmployee::GetDailyWage()) + " " +
-                     std::to_string(SalesEmployee::GetCommissionRate());
+         std::to_string(SalesEmployee::GetCommissionRate());
 }
 
 std::string FolderListing(const std::filesystem::path& folder) {
@@ -74,10 +74,10 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       FixedScreen screen_buffer;
       std::ostream screen(&screen_buffer);
       EmployeeManager manager(keyboard, screen);
-      manager.Append(std::make_unique<RegularEmployee>(
-          "홍길동", "1", "서울", Date(2007, 3, 5), 150));
-      manager.Append(std::make_unique<TemporaryEmployee>(
-          "김", "2", "부산", Date(2008, 1, 1), 20));
+      manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                       Date(2007, 3, 5), 150));
+      manager.Append(std::make_unique<TemporaryEmployee>("김", "2", "부산",
+                                                         Date(2008, 1, 1), 20));
       const std::string before = Table(manager);
       std::filesystem::remove(saved);
 

@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "input/answer_sizes.h"
-#include "register/employee_manager.h"
 #include "platform/file_names.h"
 #include "platform/file_save.h"
+#include "register/employee_manager.h"
 
 // A report that silently failed to reach its file would be lost, so every
 // failure is told; success stays silent. A name longer than its field is

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int kLineBreak = '\n';
-constexpr char kBadNumberMessage[] = "숫자를 잘못 입력하셨습니다. 다시 입력하세요. \n";
+constexpr char kBadNumberMessage[] =
+    "숫자를 잘못 입력하셨습니다. 다시 입력하세요. \n";
 
 bool IsSpace(int byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' ||

@@ -16,8 +16,8 @@
 #include <iosfwd>
 #include <optional>
 
-#include "records/values.h"
 #include "platform/input_source.h"
+#include "records/values.h"
 
 /// One character typed: a byte, or a lead byte with its trail byte.
 struct Character {

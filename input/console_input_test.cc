@@ -68,7 +68,8 @@ TEST(ConsoleInputTest, NumberReads) {
         break;
       case kBad:
         EXPECT_EQ(read, 7) << c.typed;
-        EXPECT_EQ(keyboard.screen.str(), std::string("n? ") + kBadNumber + "n? ")
+        EXPECT_EQ(keyboard.screen.str(),
+                  std::string("n? ") + kBadNumber + "n? ")
             << c.typed;
         break;
       case kNothing:
@@ -210,7 +211,8 @@ TEST(ConsoleInputTest, AskDateAsksTheWholeQuestionAgain) {
   EXPECT_EQ(date->year(), 2007);
   EXPECT_EQ(date->month(), 3);
   EXPECT_EQ(date->day(), 5);
-  EXPECT_EQ(keyboard.screen.str(), std::string("date? ") + kBadNumber + "date? ");
+  EXPECT_EQ(keyboard.screen.str(),
+            std::string("date? ") + kBadNumber + "date? ");
   EXPECT_EQ(keyboard.Rest(), " 150\n");
 }
 

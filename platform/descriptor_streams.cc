@@ -35,7 +35,8 @@ int FdInput::underflow() {
 std::streamsize FdInput::showmanyc() { return ended_ ? -1 : 0; }
 
 FdOutput::FdOutput(int descriptor)
-    : descriptor_(descriptor), buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
+    : descriptor_(descriptor),
+      buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }
 

@@ -87,7 +87,9 @@ class SalesEmployee : public RegularEmployee {
                 const char* address, const Date& hireDate, std::int32_t salary,
                 std::int32_t salesVolume);
 
-  static bool Includes(EmployeeKind kind) { return kind == EmployeeKind::kSales; }
+  static bool Includes(EmployeeKind kind) {
+    return kind == EmployeeKind::kSales;
+  }
 
   std::int64_t ComputePay() const override;
   const char* KindName() const override;

@@ -37,8 +37,8 @@ TEST_F(EmployeeTest, RecordLineLayout) {
        "일반직        1              a                        2007.11.21     "
        "5만원"},
       {"a 9-byte name pushes the rest right",
-       std::make_unique<TemporaryEmployee>("홍길동abc", "", "",
-                                           Date(1, 2, 3), 12345),
+       std::make_unique<TemporaryEmployee>("홍길동abc", "", "", Date(1, 2, 3),
+                                           12345),
        "임시직 홍길동abc                                         1   .2 .3   "
        "12345만원"},
       {"negative pay keeps its sign inside the width",
@@ -46,18 +46,19 @@ TEST_F(EmployeeTest, RecordLineLayout) {
        "일반직 a      b              c                        -1  .-2.-3    "
        "-5만원"},
       {"every field longer than its width",
-       std::make_unique<RegularEmployee>(
-           "홍길동abc", "000000-0000000123", "서울특별시 종로구 세종대로 1",
-           Date(12345, 123, 456), 1234567),
+       std::make_unique<RegularEmployee>("홍길동abc", "000000-0000000123",
+                                         "서울특별시 종로구 세종대로 1",
+                                         Date(12345, 123, 456), 1234567),
        "일반직 홍길동abc 000000-0000000123 서울특별시 종로구 세종대로 1 "
        "12345.123.456  1234567만원"},
       {"a line longer than any buffer keeps its order",
-       std::make_unique<RegularEmployee>("a", "b", std::string(200, 'c').c_str(),
-                                         Date(1, 1, 1), 1),
+       std::make_unique<RegularEmployee>(
+           "a", "b", std::string(200, 'c').c_str(), Date(1, 1, 1), 1),
        "일반직 a      b              " + std::string(200, 'c') +
            " 1   .1 .1      1만원"},
       {"sales pay at the starting rate",
-       std::make_unique<SalesEmployee>("김", "x", "y", Date(2000, 1, 1), 100, 3),
+       std::make_unique<SalesEmployee>("김", "x", "y", Date(2000, 1, 1), 100,
+                                       3),
        "세일즈 김     x              y                        2000.1 .1    "
        "103만원"},
   };
@@ -84,7 +85,7 @@ TEST_F(EmployeeTest, PayRules) {
   const SalesEmployee returns("d", "", "", Date(1, 1, 1), 100, -3);
   EXPECT_EQ(regular.ComputePay(), 150);
   EXPECT_EQ(temporary.ComputePay(), 20);
-  EXPECT_EQ(sales.ComputePay(), 103);  // 103.9 truncated
+  EXPECT_EQ(sales.ComputePay(), 103);   // 103.9 truncated
   EXPECT_EQ(returns.ComputePay(), 96);  // 96.1 truncated
 
   TemporaryEmployee::SetDailyWage(7);

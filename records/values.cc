@@ -36,7 +36,9 @@ String::~String() { delete[] bytes_; }
 std::size_t String::Length() const { return std::strlen(bytes_); }
 
 // strcmp orders by unsigned bytes, which is what a CP949 name needs.
-int String::Compare(const char* text) const { return std::strcmp(bytes_, text); }
+int String::Compare(const char* text) const {
+  return std::strcmp(bytes_, text);
+}
 
 std::ostream& operator<<(std::ostream& out, const String& text) {
   return out << text.CStr();

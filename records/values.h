@@ -13,7 +13,8 @@
 // clang only reads the sources for tooling (the build refuses it), and it has
 // no such charset.
 #if !defined(__clang__)
-static_assert(sizeof("한") == 3 && static_cast<unsigned char>("한"[0]) == 0xC7 &&
+static_assert(sizeof("한") == 3 &&
+                  static_cast<unsigned char>("한"[0]) == 0xC7 &&
                   static_cast<unsigned char>("한"[1]) == 0xD1,
               "texts must be compiled as code page 949 (-fexec-charset=CP949)");
 #endif
@@ -23,8 +24,8 @@ class String {
  public:
   /// An empty text.
   String();
-  /// A copy of the NUL-terminated `text`.
-  String(const char* text);  // NOLINT(google-explicit-constructor): a text is a String
+  /// A copy of the NUL-terminated `text`; a text is a String, implicitly.
+  String(const char* text);  // NOLINT(google-explicit-constructor)
   String(const String& other);
   String& operator=(const String& other);
   /// Replaces the value with a copy of the NUL-terminated `text`.

@@ -41,8 +41,8 @@ TEST(StringTest, ComparesAsUnsignedBytes) {
     const char* right;
     int sign;
   } cases[] = {
-      {"abc", "abc", 0},     {"abc", "abd", -1},  {"abc", "ab", 1},
-      {"ab", "abc", -1},     {"", "a", -1},       {"\x7F", "\x80", -1},
+      {"abc", "abc", 0},     {"abc", "abd", -1}, {"abc", "ab", 1},
+      {"ab", "abc", -1},     {"", "a", -1},      {"\x7F", "\x80", -1},
       {"홍길동", "홍길", 1}, {"가", "a", 1},
   };
   for (const auto& c : cases) {
@@ -55,8 +55,8 @@ TEST(StringTest, ComparesAsUnsignedBytes) {
 TEST(StringTest, StreamWidthAndAdjustmentApply) {
   std::ostringstream out;
   out << '[' << std::left << std::setw(6) << String("ab") << ']' << '['
-      << std::right << std::setw(4) << String("x") << ']' << '['
-      << std::setw(2) << String("longer") << ']';
+      << std::right << std::setw(4) << String("x") << ']' << '[' << std::setw(2)
+      << String("longer") << ']';
   EXPECT_EQ(out.str(), "[ab    ][   x][longer]");
 }
 

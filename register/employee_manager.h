@@ -9,10 +9,10 @@
 #include <iosfwd>
 #include <memory>
 
-#include "records/employee.h"
-#include "register/employee_slots.h"
 #include "input/console_input.h"
 #include "platform/input_source.h"
+#include "records/employee.h"
+#include "register/employee_slots.h"
 
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {

@@ -8,8 +8,8 @@
 #include <streambuf>
 
 #include "register/employee_manager.h"
-#include "tests/support/scripted_source.h"
 #include "tests/support/counting_allocator.h"
+#include "tests/support/scripted_source.h"
 
 namespace {
 

@@ -102,7 +102,8 @@ TEST_F(RegisterTest, TableBytes) {
       "[ 0] 일반직 홍길동 000000-0000000 서울                     2007.3 .5    "
       "150만원\n";
   const std::string row1 =
-      "[ 1] 임시직 임     1              2                        2007.11.21    "
+      "[ 1] 임시직 임     1              2                        2007.11.21   "
+      " "
       "20만원\n";
   EXPECT_EQ(Table(), kHeader + row0 + row1);
   EXPECT_EQ(row0.size(), 80u);
@@ -136,10 +137,10 @@ TEST_F(RegisterTest, IndexColumnGrowsPastTwoDigits) {
 
 TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
   manager.Append(Regular("r", 100));
-  manager.Append(std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1),
-                                                     20));
-  manager.Append(std::make_unique<SalesEmployee>("s", "", "", Date(1, 1, 1),
-                                                 100, 3));
+  manager.Append(
+      std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1), 20));
+  manager.Append(
+      std::make_unique<SalesEmployee>("s", "", "", Date(1, 1, 1), 100, 3));
   manager.SetAddressAt(0, "부산");
   manager.SetSalaryAt(0, 200);
   manager.SetDaysWorkedAt(1, 30);
@@ -155,8 +156,8 @@ TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
 
 TEST_F(RegisterTest, KindSettersRefuseOtherKinds) {
   manager.Append(Regular("r"));
-  manager.Append(std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1),
-                                                     20));
+  manager.Append(
+      std::make_unique<TemporaryEmployee>("t", "", "", Date(1, 1, 1), 20));
   EXPECT_DEBUG_DEATH(manager.SetDaysWorkedAt(0, 1), "Includes");
   EXPECT_DEBUG_DEATH(manager.SetSalesVolumeAt(0, 1), "Includes");
   EXPECT_DEBUG_DEATH(manager.SetSalaryAt(1, 1), "Includes");

@@ -6,6 +6,7 @@
 #   python   Python, for make bench and make test-package
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   tidy     clang-tidy
+#   format   clang-format
 #   windows  the MinGW-w64 cross compiler and Wine (without recommends)
 #   windows-test  GoogleTest's sources and tmux, for make test-windows
 #   fuzz     AFL++, for make fuzz
@@ -25,6 +26,7 @@ packages_of() {
     python) echo python3:python3 ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     tidy) echo clang-tidy:clang-tidy ;;
+    format) echo clang-format:clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
     windows-test) echo googletest tmux:tmux ;;
     fuzz) echo afl++:afl-fuzz ;;
@@ -39,7 +41,7 @@ installed() {  # installed PACKAGE
 }
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 SET... (build, test, python, package, tidy, windows, windows-test, fuzz)" >&2
+  echo "usage: $0 SET... (build, test, python, package, tidy, format, windows, windows-test, fuzz)" >&2
   exit 2
 fi
 

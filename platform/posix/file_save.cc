@@ -1,6 +1,8 @@
 // A name that is a symbolic link saves into the file it leads to and keeps
 // the link. A name that is not a regular file (a device, a FIFO) cannot be
 // replaced and is written in place, without waiting for a FIFO's reader.
+#include "platform/file_save.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <ostream>
 #include <utility>
 
-#include "platform/file_save.h"
 #include "platform/descriptor_streams.h"
 
 namespace {
@@ -163,7 +164,8 @@ bool SaveFile(const std::string& name,
   if (stat(path.c_str(), &status) != 0) {
     return errno == ENOENT && Replace(path, nullptr, write);
   }
-  if (!S_ISREG(status.st_mode)) return WriteInPlace(path, O_TRUNC, false, write);
+  if (!S_ISREG(status.st_mode))
+    return WriteInPlace(path, O_TRUNC, false, write);
   // An existing file the user may not write is not his to replace.
   if (access(path.c_str(), W_OK) != 0) return false;
   return Replace(path, &status, write);

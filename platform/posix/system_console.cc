@@ -3,14 +3,15 @@
 // through the terminal's own line editing, or through libedit when both
 // streams are one UTF-8 terminal; there Ctrl-C and Ctrl-D abandon a question
 // instead of ending the run.
+#include "platform/system_console.h"
+
 #include <unistd.h>
 
 #include <csignal>
 
-#include "platform/posix/line_editor.h"
 #include "platform/descriptor_streams.h"
+#include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
-#include "platform/system_console.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_input.h"
 

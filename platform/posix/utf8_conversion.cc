@@ -9,13 +9,15 @@ namespace {
 using Traits = std::streambuf::traits_type;
 constexpr char kReplacement = '?';
 // iconv_open(3) reports failure as this very value.
-const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+const iconv_t kClosed =
+    reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // A lead and a trail byte that name no character are one unknown character;
 // any other byte that cannot start one is dropped alone, since its neighbour
 // may still begin a valid one.
 std::size_t SkipCp949Character(const unsigned char* bytes, std::size_t left) {
-  return left >= 2 && cp949::IsLeadByte(bytes[0]) && cp949::IsTrailByte(bytes[1])
+  return left >= 2 && cp949::IsLeadByte(bytes[0]) &&
+                 cp949::IsTrailByte(bytes[1])
              ? 2
              : 1;
 }
@@ -34,7 +36,8 @@ std::size_t SkipUtf8Sequence(const unsigned char* bytes, std::size_t left) {
     length = 2;
   }
   std::size_t skipped = 1;
-  while (skipped < length && skipped < left && (bytes[skipped] & 0xC0) == 0x80) {
+  while (skipped < length && skipped < left &&
+         (bytes[skipped] & 0xC0) == 0x80) {
     ++skipped;
   }
   return skipped;
@@ -68,8 +71,9 @@ void Converter::Convert(std::string& input, std::string& output, bool final,
     // EILSEQ, or an incomplete sequence that no later byte will finish.
     output += kReplacement;
     const std::size_t skipped =
-        error == EINVAL ? in_left
-                        : skip(reinterpret_cast<const unsigned char*>(in), in_left);
+        error == EINVAL
+            ? in_left
+            : skip(reinterpret_cast<const unsigned char*>(in), in_left);
     in += skipped;
     in_left -= skipped;
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
@@ -132,7 +136,8 @@ int Cp949ToUtf8Buf::sync() {
 
 void Cp949ToUtf8Buf::Drain(bool final) {
   converter_.Convert(staged_, converted_, final, SkipCp949Character);
-  sink_.sputn(converted_.data(), static_cast<std::streamsize>(converted_.size()));
+  sink_.sputn(converted_.data(),
+              static_cast<std::streamsize>(converted_.size()));
   converted_.clear();
 }
 

@@ -19,7 +19,8 @@
 class Converter {
  public:
   /// How many bytes of an invalid sequence at `bytes` (of `left`) to drop.
-  using SkipRule = std::size_t (*)(const unsigned char* bytes, std::size_t left);
+  using SkipRule = std::size_t (*)(const unsigned char* bytes,
+                                   std::size_t left);
 
   /// Opens a conversion from `from` to `to`; check IsOpen().
   Converter(const char* to, const char* from);

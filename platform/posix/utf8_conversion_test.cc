@@ -22,7 +22,9 @@ TEST(Cp949ToUtf8Test, ConvertsWhatIsWritten) {
       {"홍길동 ok\n", "\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99 ok\n"},
       // The lone first byte the invalid-choice message echoes.
       {"-> \xB0\n", "-> ?\n"},
-      {"\xFF" "a", "?a"},
+      {"\xFF"
+       "a",
+       "?a"},
       {"\xB0", "?"},  // still incomplete when the output ends
   };
   for (const auto& c : cases) {
@@ -63,10 +65,12 @@ TEST(Utf8ToCp949Test, ConvertsEachLine) {
     std::string read;
   } cases[] = {
       {"\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99\n2\n", "홍길동\n2\n"},
-      {"a\xF0\x9F\x98\x80" "b\n", "a?b\n"},       // an emoji has no CP949 form
-      {"\xC3\xA9\n", "?\n"},                       // nor has é
-      {"\xFF\xED\x99\x8D\n", "?\xC8\xAB\n"},       // broken UTF-8
-      {"\xED\x99\n\xED\x99\x8D", "?\n\xC8\xAB"},   // cut at a line end
+      {"a\xF0\x9F\x98\x80"
+       "b\n",
+       "a?b\n"},                                  // an emoji has no CP949 form
+      {"\xC3\xA9\n", "?\n"},                      // nor has é
+      {"\xFF\xED\x99\x8D\n", "?\xC8\xAB\n"},      // broken UTF-8
+      {"\xED\x99\n\xED\x99\x8D", "?\n\xC8\xAB"},  // cut at a line end
       {"a\xED\x99", "a?"},                        // cut by the end of input
       {"", ""},
   };

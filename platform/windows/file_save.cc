@@ -5,13 +5,14 @@
 // name (CON, NUL, COM1, ...), a path of MAX_PATH characters or more (the
 // limit of a program that has not declared itself long-path aware), a
 // read-only file or any other name the system refuses is a failed save.
+#include "platform/file_save.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <ostream>
 
-#include "platform/file_save.h"
 #include "platform/descriptor_streams.h"
 #include "platform/windows/wide_text.h"
 
@@ -74,11 +75,13 @@ bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
 bool MayReplace(const std::wstring& target) {
   if (target.empty()) return false;
   wchar_t full[MAX_PATH];
-  const DWORD length = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
+  const DWORD length =
+      GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return false;
   const DWORD attributes = GetFileAttributesW(full);
   return attributes == INVALID_FILE_ATTRIBUTES ||
-         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+             0;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kKoreanName[] = "\xBB\xE7\xBF\xF8 \xB8\xF1\xB7\xCF.txt";  // 사원 목록.txt
+constexpr char kKoreanName[] =
+    "\xBB\xE7\xBF\xF8 \xB8\xF1\xB7\xCF.txt";  // 사원 목록.txt
 constexpr wchar_t kKoreanWide[] = L"\xC0AC\xC6D0 \xBAA9\xB85D.txt";
 
 void WriteTwoLines(std::ostream& out) { out << "[no]\n[ 0] x\n"; }
@@ -99,10 +100,24 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
   // With the folder and its backslash: MAX_PATH characters and one more.
   const std::string long_name(MAX_PATH - folder_.string().size(), 'a');
   const char* const names[] = {
-      "nul",       "NUL.txt",  "con",         "Con.log",     "aux",
-      "prn.tar.gz", "com1",    "LPT9.x",      "com1 .txt",   "conin$",
-      "folder\\nul", "",       "a\xB0",       "no such folder\\x.txt",
-      "folder",    "locked.txt", long_name.c_str(), long_name.c_str() + 1,
+      "nul",
+      "NUL.txt",
+      "con",
+      "Con.log",
+      "aux",
+      "prn.tar.gz",
+      "com1",
+      "LPT9.x",
+      "com1 .txt",
+      "conin$",
+      "folder\\nul",
+      "",
+      "a\xB0",
+      "no such folder\\x.txt",
+      "folder",
+      "locked.txt",
+      long_name.c_str(),
+      long_name.c_str() + 1,
   };
   for (const char* name : names) {
     EXPECT_FALSE(SaveFile(name, WriteTwoLines)) << name;

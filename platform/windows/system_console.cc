@@ -2,6 +2,8 @@
 // and written in UTF-16, so Korean is right on any console code page; pipes
 // and files are the C runtime's descriptors in text mode (CR LF line ends,
 // and a Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
+#include "platform/system_console.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <memory>
 
 #include "platform/descriptor_streams.h"
-#include "platform/system_console.h"
 #include "platform/windows/wide_console.h"
 
 namespace {

@@ -49,15 +49,14 @@ class FakeConsole : public WideConsole {
 
 TEST(WideConsoleInputTest, LinesComeAsCp949UntilCtrlZStartsOne) {
   FakeConsole console;
-  console.Type(L"\xD64D\xAE38\xB3D9\r\n");        // 홍길동
-  console.Type(L"\xD83D\xDE00 x\r\n");            // an emoji
-  console.Type(L"a\x1A b\r\n");                   // Ctrl-Z inside a line
-  console.Type(L"\x1A\r\n");                      // Ctrl-Z starting one
+  console.Type(L"\xD64D\xAE38\xB3D9\r\n");  // 홍길동
+  console.Type(L"\xD83D\xDE00 x\r\n");      // an emoji
+  console.Type(L"a\x1A b\r\n");             // Ctrl-Z inside a line
+  console.Type(L"\x1A\r\n");                // Ctrl-Z starting one
   console.Type(L"more\r\n");
   WideConsoleInput input(console);
   EXPECT_TRUE(input.Interactive());
-  EXPECT_EQ(ReadAll(input),
-            "\xC8\xAB\xB1\xE6\xB5\xBF\r\n? x\r\na\x1A b\r\n");
+  EXPECT_EQ(ReadAll(input), "\xC8\xAB\xB1\xE6\xB5\xBF\r\n? x\r\na\x1A b\r\n");
   EXPECT_EQ(input.WhyStopped(), InputStop::kCancelled);
   // As after Ctrl-D at a terminal, nothing comes until the reader resumes.
   EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
@@ -68,9 +67,9 @@ TEST(WideConsoleInputTest, LinesComeAsCp949UntilCtrlZStartsOne) {
 
 TEST(WideConsoleInputTest, ALineMayComeInPieces) {
   FakeConsole console;
-  console.Type(L"ab\xD83D");       // a pair cut in two
-  console.Type(L"\xDE00\x1A");     // Ctrl-Z, but not starting a line
-  console.Type(L"\xAC00\r\n");     // 가
+  console.Type(L"ab\xD83D");    // a pair cut in two
+  console.Type(L"\xDE00\x1A");  // Ctrl-Z, but not starting a line
+  console.Type(L"\xAC00\r\n");  // 가
   console.Type(L"\x1A\r\n");
   WideConsoleInput input(console);
   EXPECT_EQ(ReadAll(input), "ab?\x1A\xB0\xA1\r\n");
@@ -119,9 +118,9 @@ TEST(WideConsoleOutputTest, ALeadByteWaitsForItsPartner) {
     std::ostream out(&output);
     out << "a\xB0" << std::flush;
     EXPECT_EQ(console.shown, L"a");
-    out << "\xA1\n" << std::flush;                  // 가
+    out << "\xA1\n" << std::flush;  // 가
     EXPECT_EQ(console.shown, L"a\xAC00\n");
-    out << "-> \xB0\n\x80\xFF" << std::flush;      // bad bytes show as ?
+    out << "-> \xB0\n\x80\xFF" << std::flush;  // bad bytes show as ?
     EXPECT_EQ(console.shown, L"a\xAC00\n-> ?\n??");
     out << "\xB3";  // cut short by the end of the program
   }

@@ -116,8 +116,8 @@ std::optional<std::wstring> FromUtf8(std::string_view bytes) {
 std::string ToUtf8(std::wstring_view text) {
   if (text.empty()) return std::string();
   const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
-                                         nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr,
+                                         0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length,
                       nullptr, nullptr);

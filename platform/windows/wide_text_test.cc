@@ -26,11 +26,11 @@ TEST(WideTextTest, Cp949ToUtf16) {
     std::size_t used;
   } cases[] = {
       {"abc 1\n", false, L"abc 1\n", 6},
-      {"\xB0\xA1\xB3\xAA", false, L"\xAC00\xB098", 4},            // 가나
-      {"a\xB0", false, L"a", 1},                 // the lead byte waits
-      {"a\xB0", true, L"a?", 2},                 // unless nothing follows
+      {"\xB0\xA1\xB3\xAA", false, L"\xAC00\xB098", 4},  // 가나
+      {"a\xB0", false, L"a", 1},                        // the lead byte waits
+      {"a\xB0", true, L"a?", 2},                   // unless nothing follows
       {"\xB0\x20\xB0\xA1", true, L"? \xAC00", 4},  // the space is read anew
-      {"\xB0\n", false, L"?\n", 2},              // a menu's lone lead byte
+      {"\xB0\n", false, L"?\n", 2},                // a menu's lone lead byte
       {"\x80", false, L"?", 1},
       {"\xFF", false, L"?", 1},
       {"", true, L"", 0},
@@ -50,11 +50,11 @@ TEST(WideTextTest, Utf16ToCp949) {
   } cases[] = {
       {L"abc 1\n", "abc 1\n"},
       {L"\xD64D\xAE38\xB3D9", "\xC8\xAB\xB1\xE6\xB5\xBF"},  // 홍길동
-      {L"\xD83D\xDE00!", "?!"},   // an emoji is one character
-      {L"\xD83D!", "?!"},         // half a pair
+      {L"\xD83D\xDE00!", "?!"},  // an emoji is one character
+      {L"\xD83D!", "?!"},        // half a pair
       {L"\xDE00!", "?!"},
-      {L"\x00E9", "?"},           // no best fit: é is not e
-      {L"\x0E01", "?"},          // Thai
+      {L"\x00E9", "?"},  // no best fit: é is not e
+      {L"\x0E01", "?"},  // Thai
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Hex(wide_text::ToCp949(c.wide)), Hex(c.bytes));
@@ -77,7 +77,8 @@ TEST(WideTextTest, HangulRoundTrip) {
 }
 
 TEST(WideTextTest, StrictConversionsRefuseWhatIsNotText) {
-  const std::wstring korean = L"\xC0AC\xC6D0 \xBAA9\xB85D.txt";  // 사원 목록.txt
+  const std::wstring korean =
+      L"\xC0AC\xC6D0 \xBAA9\xB85D.txt";  // 사원 목록.txt
   EXPECT_EQ(wide_text::FromCp949("\xBB\xE7\xBF\xF8 \xB8\xF1\xB7\xCF.txt"),
             korean);
   EXPECT_EQ(wide_text::FromCp949("out.txt"), std::wstring(L"out.txt"));
