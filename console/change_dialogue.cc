@@ -45,16 +45,12 @@ void EmployeeManager::ChangeEmployee() {
       {EmployeeKind::kSales, kSalesChoices},
   };
 
-  consoleOut << "수정할 사원이름을 입력하세요 >> ";
-  if (!consoleIn.DiscardPendingInput()) return;
-  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
-  if (!name) return;
-  const std::int32_t index = FindByName(name->CStr());
-  if (index == -1) {
-    consoleOut << "입력한 사원이 없습니다. \n";
-    return;
-  }
-  const Employee* const employee = EmployeeAt(index);
+  // The menu has already dropped the rest of the choice's line, so the name
+  // is read from a fresh line.
+  const std::optional<std::int32_t> index = AskForEmployee(
+      "수정할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
+  if (!index) return;
+  const Employee* const employee = EmployeeAt(*index);
   for (const auto& [kind, choices] : kKindChoices) {
     if (kind != employee->Kind()) continue;
     consoleOut << '[' << employee->KindName() << "]입니다. \n"
@@ -63,7 +59,7 @@ void EmployeeManager::ChangeEmployee() {
     const std::optional<char> choice = consoleIn.AskChoice(" >>");
     if (!choice) return;
     if (const MenuRow<Change>* row = choices.Find(*choice)) {
-      (this->*row->handler)(index);
+      (this->*row->handler)(*index);
     } else {
       consoleOut << "잘못입력하였습니다. \n";
     }

@@ -11,8 +11,6 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitBadCommandLine = 2;
 
-constexpr char kProgramName[] = "employee-manager";
-
 // Every line fits 80 columns, a Hangul syllable taking two.
 constexpr char kHelp[] =
     "사용법: employee-manager [옵션]\n"

@@ -9,15 +9,15 @@
 #include <ostream>
 
 #include "console/command_line.h"
+#include "console/version.h"
 #include "platform/system_console.h"
 #include "register/employee_manager.h"
 
 namespace {
 
-constexpr char kProgram[] = "employee-manager";
-
 int Fail(const char* what, int error) {
-  std::cerr << kProgram << ": " << what << ": " << std::strerror(error) << '\n';
+  std::cerr << kProgramName << ": " << what << ": " << std::strerror(error)
+            << '\n';
   return 1;
 }
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const std::exception& error) {
-    std::cerr << kProgram << ": " << error.what() << '\n';
+    std::cerr << kProgramName << ": " << error.what() << '\n';
     return 1;
   }
 }

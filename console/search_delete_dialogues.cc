@@ -1,33 +1,39 @@
 // Menu options 2 and 6: find an employee by name and show his record, or
-// delete him.
+// delete him; and the question that opens them and option 3.
 #include <optional>
 #include <ostream>
 
 #include "input/answer_sizes.h"
 #include "register/employee_manager.h"
 
-void EmployeeManager::SearchEmployee() {
-  consoleOut << "검색할 사원이름을 입력하세요. >> ";
+std::optional<std::int32_t> EmployeeManager::AskForEmployee(
+    const char* prompt, const char* notFound) {
+  consoleOut << prompt;
   const std::optional<String> name = consoleIn.ReadLine(kNameSize);
-  if (!name) return;
+  if (!name) return std::nullopt;
   const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {
-    consoleOut << "\n 입력한 사원이 없습니다. \n";
-    return;
+    consoleOut << notFound;
+    return std::nullopt;
   }
-  consoleOut << "\n 검색결과 ... \n";
-  EmployeeAt(index)->PrintRecord(consoleOut);
+  return index;
 }
 
+void EmployeeManager::SearchEmployee() {
+  const std::optional<std::int32_t> index = AskForEmployee(
+      "검색할 사원이름을 입력하세요. >> ", "\n 입력한 사원이 없습니다. \n");
+  if (!index) return;
+  consoleOut << "\n 검색결과 ... \n";
+  EmployeeAt(*index)->PrintRecord(consoleOut);
+}
+
+// The name was found by byte equality, so the employee's own name is the
+// one typed; it is copied before he is destroyed.
 void EmployeeManager::DeleteEmployee() {
-  consoleOut << "삭제할 사원이름을 입력하세요 >> ";
-  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
-  if (!name) return;
-  const std::int32_t index = FindByName(name->CStr());
-  if (index == -1) {
-    consoleOut << "입력한 사원이 없습니다. \n";
-    return;
-  }
-  RemoveAt(index);
-  consoleOut << *name << "의 정보가 삭제되었습니다. \n";
+  const std::optional<std::int32_t> index = AskForEmployee(
+      "삭제할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
+  if (!index) return;
+  const String name = EmployeeAt(*index)->GetName();
+  RemoveAt(*index);
+  consoleOut << name << "의 정보가 삭제되었습니다. \n";
 }

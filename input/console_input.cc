@@ -36,7 +36,7 @@ int ConsoleInput::SourceByte() {
 }
 
 int ConsoleInput::Peek() {
-  if (stopped_) return EOF;
+  if (stop_.stopped()) return EOF;
   if (held_cr_) return '\r';
   int byte = SourceByte();
   if (byte == '\r') {
@@ -50,8 +50,7 @@ int ConsoleInput::Peek() {
     }
   }
   if (byte == std::streambuf::traits_type::eof()) {
-    stopped_ = true;
-    stop_ = source_.WhyStopped();
+    stop_.Record(source_.WhyStopped(), source_.ErrorNumber());
     return EOF;
   }
   return byte;
@@ -67,15 +66,9 @@ void ConsoleInput::Consume() {
   last_consumed_ = source_.sbumpc();
 }
 
-bool ConsoleInput::Resumable() const {
-  return stopped_ &&
-         (stop_ == InputStop::kCancelled || stop_ == InputStop::kInterrupted);
-}
-
 void ConsoleInput::Resume() {
-  if (Resumable()) {
+  if (stop_.Lift()) {
     source_.Resume();
-    stopped_ = false;
     held_cr_ = false;
     // Whatever was typed before the cancel is gone with it.
     last_consumed_ = kLineBreak;
@@ -86,7 +79,7 @@ void ConsoleInput::Resume() {
 // still taken; a cancel, an interrupt or an error drops whatever it cut
 // short.
 bool ConsoleInput::CutShort() const {
-  return stopped_ && stop_ != InputStop::kEnd;
+  return stop_.stopped() && stop_.why() != InputStop::kEnd;
 }
 
 std::optional<char> ConsoleInput::ReadChar() {
@@ -98,7 +91,7 @@ std::optional<char> ConsoleInput::ReadChar() {
 
 bool ConsoleInput::DiscardPendingInput() {
   if (last_consumed_ != kLineBreak) return SkipRestOfLine();
-  return !stopped_;
+  return !stop_.stopped();
 }
 
 bool ConsoleInput::SkipRestOfLine() {

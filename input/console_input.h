@@ -70,12 +70,12 @@ class ConsoleInput {
 
   /// True once a read gave nothing, until Resume() after a cancel or an
   /// interrupt.
-  bool Stopped() const { return stopped_; }
+  bool Stopped() const { return stop_.stopped(); }
   /// True when reading stopped for a cancel or an interrupt, which Resume()
   /// can undo.
-  bool Resumable() const;
+  bool Resumable() const { return stop_.Liftable(); }
   /// Why the last read gave nothing.
-  InputStop Stop() const { return stop_; }
+  InputStop Stop() const { return stop_.why(); }
   /// The system's error number behind an error stop.
   int ErrorNumber() const { return source_.ErrorNumber(); }
   /// After a cancel or an interrupt, lets reading go on from the next typed
@@ -103,8 +103,7 @@ class ConsoleInput {
   int last_consumed_ = '\n';
   bool held_cr_ = false;  // a CR taken from the source that is not a line end
   bool line_was_cut_ = false;
-  bool stopped_ = false;
-  InputStop stop_ = InputStop::kEnd;
+  StickyStop stop_;
 };
 
 #endif  // INPUT_CONSOLE_INPUT_H_

@@ -16,6 +16,41 @@ enum class InputStop {
   kError,        ///< Reading failed; no more input will come.
 };
 
+/// A stop that holds until it is lifted. Every source of typed input keeps
+/// one, and so does the reader of answers above them, so that no read can
+/// loop on a stop: every read after it gives nothing too. Only a cancel or
+/// an interrupt can be lifted; an end or an error is final.
+class StickyStop {
+ public:
+  bool stopped() const { return stopped_; }
+  /// Why input stopped; kEnd before any stop.
+  InputStop why() const { return why_; }
+  /// The system's error number behind a kError stop, else 0.
+  int error() const { return error_; }
+  /// Stops for `why`, with the error number behind it.
+  void Record(InputStop why, int error) {
+    stopped_ = true;
+    why_ = why;
+    error_ = error;
+  }
+  /// True when stopped for a cancel or an interrupt.
+  bool Liftable() const {
+    return stopped_ &&
+           (why_ == InputStop::kCancelled || why_ == InputStop::kInterrupted);
+  }
+  /// Lifts a cancel or an interrupt; true when it did.
+  bool Lift() {
+    if (!Liftable()) return false;
+    stopped_ = false;
+    return true;
+  }
+
+ private:
+  bool stopped_ = false;
+  InputStop why_ = InputStop::kEnd;
+  int error_ = 0;
+};
+
 /// A stream buffer of console input that knows why it gave end of file.
 class InputSource : public std::streambuf {
  public:

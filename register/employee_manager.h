@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "input/console_input.h"
 #include "platform/input_source.h"
@@ -83,6 +84,11 @@ class EmployeeManager {
   // Whether the user, asked at a terminal when changes are unsaved, still
   // wants to quit (console/menu.cc).
   bool ConfirmQuit();
+  // Writes `prompt` and reads a name: the index of the first employee of
+  // that name, or nothing when no name came or, told with `notFound`, nobody
+  // has it (console/search_delete_dialogues.cc).
+  std::optional<std::int32_t> AskForEmployee(const char* prompt,
+                                             const char* notFound);
 
   // The changes option 3 offers, each on the employee at `index`
   // (console/change_dialogue.cc).

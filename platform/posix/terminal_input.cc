@@ -45,17 +45,12 @@ int TerminalHangUp(int descriptor) {
 }
 
 void TypedInput::Resume() {
-  if (stopped_ && stop_ != InputStop::kEnd && stop_ != InputStop::kError) {
-    stopped_ = false;
-    // What was read before the stop went with it.
-    setg(nullptr, nullptr, nullptr);
-  }
+  // What was read before the stop went with it.
+  if (stop_.Lift()) setg(nullptr, nullptr, nullptr);
 }
 
 int TypedInput::Stop(InputStop why, int error) {
-  stopped_ = true;
-  stop_ = why;
-  error_ = error;
+  stop_.Record(why, error);
   return traits_type::eof();
 }
 

@@ -24,8 +24,8 @@ int TerminalHangUp(int descriptor);
 /// typed input.
 class TypedInput : public InputSource {
  public:
-  InputStop WhyStopped() const override { return stop_; }
-  int ErrorNumber() const override { return error_; }
+  InputStop WhyStopped() const override { return stop_.why(); }
+  int ErrorNumber() const override { return stop_.error(); }
   void Resume() override;
   bool Interactive() const override { return true; }
   void ForgetInterrupt() override { TakeInterrupt(); }
@@ -35,13 +35,11 @@ class TypedInput : public InputSource {
   int Stop(InputStop why, int error);
   /// A read of `descriptor` gave nothing: a hang-up or Ctrl-D.
   int StopAtNothingRead(int descriptor);
-  bool stopped() const { return stopped_; }
-  std::streamsize showmanyc() override { return stopped_ ? -1 : 0; }
+  bool stopped() const { return stop_.stopped(); }
+  std::streamsize showmanyc() override { return stopped() ? -1 : 0; }
 
  private:
-  bool stopped_ = false;
-  InputStop stop_ = InputStop::kEnd;
-  int error_ = 0;
+  StickyStop stop_;
 };
 
 /// Lines as the terminal's own line editing hands them over, read(2) at a

@@ -8,30 +8,22 @@ namespace {
 
 constexpr wchar_t kCtrlZ = 0x1A;
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
 }  // namespace
 
 void WideConsoleInput::Resume() {
-  if (!stopped_ ||
-      (why_ != InputStop::kCancelled && why_ != InputStop::kInterrupted)) {
-    return;
-  }
-  stopped_ = false;
+  if (!stop_.Lift()) return;
   held_.clear();
   at_line_start_ = true;
 }
 
 int WideConsoleInput::StopFor(InputStop why) {
-  stopped_ = true;
-  why_ = why;
-  error_ = why == InputStop::kError ? console_.LastError() : 0;
+  stop_.Record(why, why == InputStop::kError ? console_.LastError() : 0);
   return traits_type::eof();
 }
 
 int WideConsoleInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (stopped_) return traits_type::eof();
+  if (stop_.stopped()) return traits_type::eof();
   std::wstring typed;
   do {
     std::wstring piece;
@@ -49,7 +41,7 @@ int WideConsoleInput::underflow() {
     }
     typed = held_ + piece;
     held_.clear();
-    if (!typed.empty() && IsHighSurrogate(typed.back())) {
+    if (!typed.empty() && wide_text::IsHighSurrogate(typed.back())) {
       held_ = typed.back();
       typed.pop_back();
     }

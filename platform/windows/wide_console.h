@@ -40,8 +40,8 @@ class WideConsoleInput : public InputSource {
  public:
   explicit WideConsoleInput(WideConsole& console) : console_(console) {}
 
-  InputStop WhyStopped() const override { return why_; }
-  int ErrorNumber() const override { return error_; }
+  InputStop WhyStopped() const override { return stop_.why(); }
+  int ErrorNumber() const override { return stop_.error(); }
   void Resume() override;
   bool Interactive() const override { return true; }
   void ForgetInterrupt() override { console_.ForgetInterrupt(); }
@@ -58,9 +58,7 @@ class WideConsoleInput : public InputSource {
   // next piece.
   std::wstring held_;
   bool at_line_start_ = true;
-  bool stopped_ = false;
-  InputStop why_ = InputStop::kEnd;
-  int error_ = 0;
+  StickyStop stop_;
 };
 
 /// Console output: CP949 bytes shown as the characters they stand for. A

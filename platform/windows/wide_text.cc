@@ -41,7 +41,6 @@ Step Next(std::string_view bytes, bool final) {
   return {pair, pair ? 2u : 1u};
 }
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace

@@ -11,6 +11,11 @@
 
 namespace wide_text {
 
+/// True for the first half of a surrogate pair.
+constexpr bool IsHighSurrogate(wchar_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
 /// Appends the UTF-16 of the front of `bytes` to `out` and returns how many
 /// bytes it took. A lead byte that ends `bytes` is left for the next call
 /// unless `final`. A byte that starts no CP949 character, or a pair that is
