@@ -87,15 +87,18 @@ format-check:
 	$(ENSURE) format
 	clang-format --dry-run --Werror $(CXX_SOURCES)
 
-# clang knows no CP949; the last flag given wins. The compilation database
+# clang knows no CP949; the last flag given wins. Files are checked a few
+# at a time on every core. The compilation database
 # comes from a configure of its own with the tests, so every test source is
 # checked too, and nothing needs building first.
 tidy:
 	$(ENSURE) build test tidy
 	cmake -S . -B $(TIDY_DIR) -DEMPLOYEE_TESTS=ON >/dev/null
-	clang-tidy -p $(TIDY_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
-	  $(wildcard records/*.cc text/*.cc platform/*.cc platform/posix/*.cc \
-	    input/*.cc register/*.cc console/*.cc tests/support/*.cc)
+	printf '%s\n' $(wildcard records/*.cc text/*.cc platform/*.cc \
+	    platform/posix/*.cc input/*.cc register/*.cc console/*.cc \
+	    tests/support/*.cc) | \
+	  xargs -P $(JOBS) -n 2 clang-tidy -p $(TIDY_DIR) --quiet \
+	    --extra-arg=-fexec-charset=UTF-8
 
 # The Windows files against the cross-build's compilation database; clang
 # finds MinGW's C headers itself, its C++ headers are GCC's.
@@ -104,9 +107,10 @@ tidy-windows: $(WINDOWS_GTEST_CONFIG)
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=Release -DEMPLOYEE_TESTS=ON \
 	  -DGTest_DIR=$(abspath $(dir $(WINDOWS_GTEST_CONFIG)))
-	clang-tidy -p $(WINDOWS_DIR) --quiet --extra-arg=-fexec-charset=UTF-8 \
-	  $(foreach dir,$(MINGW_CXX_INCLUDE),--extra-arg=-isystem$(dir)) \
-	  $(WINDOWS_ONLY)
+	printf '%s\n' $(WINDOWS_ONLY) | \
+	  xargs -P $(JOBS) -n 2 clang-tidy -p $(WINDOWS_DIR) --quiet \
+	    --extra-arg=-fexec-charset=UTF-8 \
+	    $(foreach dir,$(MINGW_CXX_INCLUDE),--extra-arg=-isystem$(dir))
 
 windows:
 	$(ENSURE) build windows
