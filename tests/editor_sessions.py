@@ -18,50 +18,28 @@ usage: editor_sessions.py PROGRAM
 
 import os
 import shlex
-import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+from harness import Failed  # noqa: E402
 
 TIMEOUT_SECONDS = 20
 FILE_NAME = "사원목록.txt"
 
 
-class Failed(Exception):
-    pass
-
-
-class Tmux:
-    """One tmux server of its own, with one window running `command` in
-    `folder`. The window stays once the command has ended, so its last
-    screen can be read."""
+class Tmux(harness.Tmux):
+    """The program in a tmux window of its own, read line by line around
+    the cursor."""
 
     def __init__(self, folder, command):
-        self.socket = os.path.join(folder, "tmux.socket")
-        self.config = os.path.join(folder, "tmux.conf")
-        with open(self.config, "w") as f:
-            f.write("set-option -g remain-on-exit on\n")
-        # tmux itself must take the keys it is sent as UTF-8.
-        self.env = dict(os.environ, LANG="C.UTF-8")
-        self.env.pop("TMUX", None)
-        self.run("new-session", "-d", "-x", "100", "-y", "50", "-c", folder,
-                 command)
-
-    def run(self, *arguments):
-        return subprocess.run(
-            ["tmux", "-u", "-f", self.config, "-S", self.socket] +
-            list(arguments), env=self.env, check=True, capture_output=True,
-            timeout=TIMEOUT_SECONDS).stdout.decode("utf-8", "replace")
-
-
-    def keys(self, *keys):
-        self.run("send-keys", *keys)
-
-    def text(self, text):
-        self.run("send-keys", "-l", text)
+        super().__init__(folder, command, 100, 50)
 
     def screen(self):
-        return self.run("capture-pane", "-p").split("\n")
+        return self.capture().split("\n")
 
     def cursor_line(self):
         return self.lines_to_cursor(1)[0]
@@ -69,7 +47,7 @@ class Tmux:
     def lines_to_cursor(self, count):
         """The last `count` lines up to the cursor's, without trailing
         spaces."""
-        row = int(self.run("display-message", "-p", "#{cursor_y}"))
+        row = self.cursor_row()
         return [line.rstrip() for line in
                 self.screen()[max(0, row + 1 - count):row + 1]]
 
@@ -99,18 +77,12 @@ class Tmux:
         self.text(text)
         self.keys("Enter")
 
-    def close(self):
-        subprocess.run(["tmux", "-f", self.config, "-S", self.socket,
-                        "kill-server"], env=self.env, capture_output=True)
-
 
 MENU_PROMPT = " >>"
-MENU_LINES = ["아래의 메뉴에서 원하는 기능을 선택하세요?", "", " 1. 사원 추가",
-              " 2. 사원 검색(이름)", " 3. 사원 정보수정(주소, 기본급여)",
-              " 4. 전체 사원 출력", " 5. 전체 사원 파일 출력", " 6. 사원 삭제",
-              " q. 종료", "", MENU_PROMPT]
-KIND = "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :"
-QUESTION = "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n)"
+# The menu as the screen shows it, without trailing spaces.
+MENU_LINES = [line.rstrip() for line in harness.MENU.split("\n")[1:]]
+KIND = harness.KIND
+QUESTION = harness.QUESTION.rstrip()
 
 
 def add(tmux, name, figures="150"):
@@ -215,16 +187,15 @@ def main():
                    (shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
                     shlex.quote(folder), shlex.quote(program)))
         tmux = Tmux(folder, command)
+        results = harness.Results()
         try:
             session(tmux, folder)
+            results.case("the line editor in tmux", [])
         except Failed as failure:
-            print("FAIL %s" % failure)
-            print("0 passed, 1 failed")
-            return 1
+            results.case("the line editor in tmux", [failure])
         finally:
             tmux.close()
-    print("1 passed, 0 failed")
-    return 0
+    return results.finish()
 
 
 if __name__ == "__main__":

@@ -17,19 +17,18 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+from harness import cp949  # noqa: E402
+
 TIMEOUT_SECONDS = 60
-CLOSING = "프로그램을 종료합니다. \n".encode("cp949")
-SAVE_FAILED = "파일을 저장하지 못했습니다. \n".encode("cp949")
-OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n".encode("cp949")
-HEADER = ("[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
-          "[ 입사일 ] [ 급여액 ]\n").encode("cp949")
+CLOSING = cp949(harness.CLOSING)
+SAVE_FAILED = cp949(harness.SAVE_FAILED)
+OUT_OF_MEMORY = cp949(harness.OUT_OF_MEMORY)
+HEADER = cp949(harness.HEADER + "\n")
 OLD_CONTENT = b"yesterday's good list\n"
-# Saved files are named by the locale's rule, not the machine's.
-ENVIRONMENT = dict(os.environ, LC_ALL="C")
-
-
-def cp949(text):
-    return text.encode("cp949")
+ENVIRONMENT = harness.ENVIRONMENT
 
 
 def adds(count, name="e"):
@@ -264,16 +263,11 @@ def main():
     global PROGRAMS
     PROGRAMS = {False: os.path.abspath(sys.argv[1]),
                 True: os.path.abspath(sys.argv[2])}
-    failed = 0
+    results = harness.Results()
     for case in CASES:
-        failures = run_case(case)
-        if failures:
-            failed += 1
-            print("FAIL %s" % case.name)
-            for failure in failures:
-                print("  " + failure)
-    print("%d of %d cases passed" % (len(CASES) - failed, len(CASES)))
-    return 1 if failed else 0
+        if results.wanted(case.name):
+            results.case(case.name, run_case(case))
+    return results.finish()
 
 
 if __name__ == "__main__":

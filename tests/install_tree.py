@@ -14,6 +14,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+
 TIMEOUT_SECONDS = 120
 PREFIX = "/usr/local"
 EXPECTED = {
@@ -38,7 +42,7 @@ def files_under(root):
 
 def main():
     cmake, build_dir, uninstall = sys.argv[1:4]
-    failures = []
+    results = harness.Results()
     with tempfile.TemporaryDirectory() as destdir:
         env = dict(os.environ, DESTDIR=destdir)
         subprocess.run([cmake, "--install", build_dir, "--prefix", PREFIX],
@@ -46,31 +50,27 @@ def main():
                        timeout=TIMEOUT_SECONDS)
         root = destdir + PREFIX
         installed = files_under(root)
-        if installed != EXPECTED:
-            failures.append("installed %r\n  expected %r" %
-                            (sorted(installed.items()),
-                             sorted(EXPECTED.items())))
+        results.check(installed == EXPECTED,
+                      "installed %r\n  expected %r" %
+                      (sorted(installed.items()), sorted(EXPECTED.items())))
         program = os.path.join(root, "bin/employee-manager")
         if os.path.exists(program):
             shown = subprocess.run([program, "--version"], capture_output=True,
                                    timeout=TIMEOUT_SECONDS)
-            if shown.returncode != 0 or \
-                    not shown.stdout.startswith(b"employee-manager "):
-                failures.append("installed program: %r" % (shown,))
+            results.check(shown.returncode == 0 and
+                          shown.stdout.startswith(b"employee-manager "),
+                          "installed program: %r" % (shown,))
 
         manifest = os.path.join(build_dir, "install_manifest.txt")
         subprocess.run([cmake, "-DMANIFEST=" + manifest, "-P", uninstall],
                        env=env, check=True, stdout=subprocess.DEVNULL,
                        timeout=TIMEOUT_SECONDS)
         left = files_under(destdir)
-        if left:
-            failures.append("uninstall left %r" % sorted(left))
-        if os.path.exists(os.path.join(root, "share/doc/employee-manager")):
-            failures.append("uninstall left the documents folder")
-    for failure in failures:
-        print("FAIL", failure)
-    print("%d failures" % len(failures))
-    return 1 if failures else 0
+        results.check(not left, "uninstall left %r" % sorted(left))
+        results.check(not os.path.exists(
+            os.path.join(root, "share/doc/employee-manager")),
+            "uninstall left the documents folder")
+    return results.finish()
 
 
 if __name__ == "__main__":

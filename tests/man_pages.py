@@ -15,6 +15,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+
 TIMEOUT_SECONDS = 60
 # The employee of the pages' table example, as the add dialogue takes him.
 EXAMPLE_ADD = "1\n1\n홍길동\n000000-0000000\n서울\n2007 3 5\n150\n4\nq\n"
@@ -105,14 +109,10 @@ def main():
     program, pages = sys.argv[1], sys.argv[2:]
     version = subprocess.run([program, "--version"], capture_output=True,
                              timeout=TIMEOUT_SECONDS).stdout.decode().split()[1]
-    failures = []
+    results = harness.Results()
     for page in pages:
-        failures += ["%s: %s" % (page, fault)
-                     for fault in check_page(program, page, version)]
-    for failure in failures:
-        print("FAIL", failure)
-    print("%d pages, %d failures" % (len(pages), len(failures)))
-    return 1 if failures or not pages else 0
+        results.case(page, check_page(program, page, version))
+    return results.finish()
 
 
 if __name__ == "__main__":

@@ -11,19 +11,17 @@ usage: options.py PROGRAM VERSION
 
 import errno
 import os
-import pty
-import select
 import subprocess
 import sys
 import unicodedata
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import transcript  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 30
 TRY = b"Try 'employee-manager --help' for more information.\n"
-SESSION_QUIT = (transcript.MACROS["banner"] + transcript.MENU +
-                "프로그램을 종료합니다. \n").encode("cp949")
+SESSION_QUIT = harness.cp949(harness.BANNER + harness.MENU + harness.CLOSING)
 HELP = object()  # the stdout of a case that must be the help text
 
 
@@ -88,18 +86,16 @@ def help_faults(text):
     return faults
 
 
-def check_cases(program, version):
-    failures = []
+def check_cases(results, program, version):
     help_text = run(program, ["--help"], b"").stdout
-    failures += ["--help: " + fault for fault in help_faults(help_text)]
+    results.case("--help", help_faults(help_text))
     for arguments, given, status, out, err in cases(version):
         result = run(program, arguments, given)
         expected_out = help_text if out is HELP else out
         got = (result.returncode, result.stdout, result.stderr)
-        if got != (status, expected_out, err):
-            failures.append("%r: expected %r\n  got %r" %
-                            (arguments, (status, expected_out, err), got))
-    return failures
+        results.check(got == (status, expected_out, err),
+                      "%r: expected %r\n  got %r" %
+                      (arguments, (status, expected_out, err), got))
 
 
 def check_version(program, version):
@@ -125,28 +121,9 @@ def check_version(program, version):
 
 def in_terminal(program, arguments, env):
     """What the program writes to a pseudo-terminal, and its status."""
-    pid, master = pty.fork()
-    if pid == 0:
-        try:
-            os.execve(program, [program] + arguments, env)
-        finally:
-            os._exit(127)
-    shown = bytearray()
-    while True:
-        ready, _, _ = select.select([master], [], [], TIMEOUT_SECONDS)
-        if not ready:
-            os.kill(pid, 9)
-            raise AssertionError("no output for %d s" % TIMEOUT_SECONDS)
-        try:
-            data = os.read(master, 4096)
-        except OSError:  # the program ended and closed the terminal
-            break
-        if not data:
-            break
-        shown += data
-    _, status = os.waitpid(pid, 0)
-    os.close(master)
-    return os.waitstatus_to_exitcode(status), bytes(shown)
+    terminal = harness.Terminal(program, env, arguments=arguments, raw=False)
+    status = terminal.status()
+    return status, bytes(terminal.shown)
 
 
 def check_terminal(program):
@@ -158,8 +135,7 @@ def check_terminal(program):
     for locale, expected in (("C.UTF-8", help_text.decode("cp949")
                               .encode("utf-8").replace(b"\n", b"\r\n")),
                              ("ko_KR.CP949", as_shown)):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-               "TERM": "xterm", "LANG": locale}
+        env = harness.terminal_environment({"LANG": locale})
         status, shown = in_terminal(program, ["--help"], env)
         if (status, shown) != (0, expected):
             failures.append("--help at a %s terminal: status %d, %r" %
@@ -169,12 +145,11 @@ def check_terminal(program):
 
 def main():
     program, version = sys.argv[1], sys.argv[2]
-    failures = (check_cases(program, version) +
-                check_version(program, version) + check_terminal(program))
-    for failure in failures:
-        print("FAIL", failure)
-    print("%d failures" % len(failures))
-    return 1 if failures else 0
+    results = harness.Results()
+    check_cases(results, program, version)
+    results.case("the version", check_version(program, version))
+    results.case("the help at a terminal", check_terminal(program))
+    return results.finish()
 
 
 if __name__ == "__main__":

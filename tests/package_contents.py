@@ -16,6 +16,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+
 TIMEOUT_SECONDS = 60
 DOC = "usr/share/doc/employee-manager/"
 FILES = {
@@ -113,12 +117,11 @@ def check_files(deb, version):
 
 def main():
     deb, version, architecture = sys.argv[1:4]
-    failures = (check_control(deb, version, architecture) +
-                check_file_list(deb) + check_files(deb, version))
-    for failure in failures:
-        print("FAIL", failure)
-    print("%d failures" % len(failures))
-    return 1 if failures else 0
+    results = harness.Results()
+    results.case("control fields", check_control(deb, version, architecture))
+    results.case("file list", check_file_list(deb))
+    results.case("files", check_files(deb, version))
+    return results.finish()
 
 
 if __name__ == "__main__":

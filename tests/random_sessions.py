@@ -23,12 +23,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+
 TIMEOUT_SECONDS = 30
-CLOSING = "프로그램을 종료합니다. \n".encode("cp949")
-# Saved files are named by the locale's rule, not the machine's; wine spells
-# a Windows name in the locale's codeset, so it needs a UTF-8 one.
-ENVIRONMENT = dict(os.environ, LC_ALL="C")
-WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
+CLOSING = harness.cp949(harness.CLOSING)
+ENVIRONMENT = harness.ENVIRONMENT
+WINE_ENVIRONMENT = harness.WINE_ENVIRONMENT
 
 NAMES = ["홍길동", "홍길동", "김", "", "가나다라마바사", "%s%n%x", "a" * 40,
          " 앞공백", b"\x81", b"\xb0\xa1\xb0", "이영희"]
@@ -135,16 +137,14 @@ def main():
     args = parser.parse_args()
     command = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
     seeds = [args.seed] if args.seed is not None else range(args.sessions)
-    failures = 0
+    results = harness.Results()
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
         for seed, problem in zip(seeds, pool.map(
                 lambda s: run(command, s, args.windows), seeds)):
-            if problem:
-                failures += 1
-                print("seed %d: %s\n  input: %r" % (seed, problem,
-                                                     session(seed)[:400]))
-    print("%d of %d sessions behaved" % (len(seeds) - failures, len(seeds)))
-    return 1 if failures else 0
+            results.case("seed %d" % seed, [
+                "%s\n  input: %r" % (problem, session(seed)[:400])
+            ] if problem else [])
+    return results.finish()
 
 
 if __name__ == "__main__":

@@ -14,19 +14,13 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "support")]
 import transcript  # noqa: E402
+import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 120
-# The locale decides how file names are spelled on disk: under this one, a
-# name typed in CP949 is created under its UTF-8 spelling. wine spells a
-# Windows name in the locale's codeset, so it needs a UTF-8 one for that.
-ENVIRONMENT = dict(os.environ, LC_ALL="C")
-WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
-
-
-def show(data):
-    return data.decode("cp949", errors="backslashreplace")
+show = harness.readable
 
 
 def first_difference(expected, actual):
@@ -52,8 +46,8 @@ def run_case(program, wrapper, case, windows):
         try:
             result = subprocess.run(wrapper + [program], input=typed,
                                     capture_output=True, cwd=folder,
-                                    env=WINE_ENVIRONMENT if windows
-                                    else ENVIRONMENT,
+                                    env=harness.WINE_ENVIRONMENT if windows
+                                    else harness.ENVIRONMENT,
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]
@@ -91,20 +85,14 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     wrapper = shlex.split(args.wrapper)
-    failed = 0
-    total = 0
+    results = harness.Results()
     for path in args.files:
         for case in transcript.parse(path):
-            total += 1
-            failures = run_case(os.path.abspath(args.program), wrapper, case,
-                                args.windows)
-            if failures:
-                failed += 1
-                print("FAIL %s: %s" % (os.path.basename(path), case.name))
-                for failure in failures:
-                    print("  " + failure.replace("\n", "\n  "))
-    print("%d of %d cases passed" % (total - failed, total))
-    return 1 if failed or total == 0 else 0
+            name = "%s: %s" % (os.path.basename(path), case.name)
+            if results.wanted(name):
+                results.case(name, run_case(os.path.abspath(args.program),
+                                            wrapper, case, args.windows))
+    return results.finish()
 
 
 if __name__ == "__main__":

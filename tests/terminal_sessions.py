@@ -21,13 +21,14 @@ usage: terminal_sessions.py PROGRAM
 """
 
 import os
-import pty
-import select
 import subprocess
 import sys
 import tempfile
-import termios
 import unicodedata
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 30
 FILE_NAME = "사원목록.txt"
@@ -42,10 +43,7 @@ LEGACY_LOCALES = ({"LANG": "ko_KR.CP949"}, {"LANG": "ko_KR.EUC-KR"},
                   {"LC_CTYPE": "ko_KR.uhc"})
 
 
-def environment(variables):
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm"}
-    env.update(variables)
-    return env
+environment = harness.terminal_environment
 
 
 def piped(program, typed, env, folder):
@@ -58,65 +56,21 @@ def piped(program, typed, env, folder):
 def at_terminal(streams):
     """A runner with a pseudo-terminal as "input", "output" or "both"."""
     def run(program, typed, env, folder):
-        with tempfile.TemporaryFile() as typed_file:
-            typed_file.write(typed)
-            typed_file.seek(0)
-            read_end, write_end = os.pipe()
-            pid, master = pty.fork()
-            if pid == 0:
-                try:
-                    os.chdir(folder)
-                    if streams == "output":
-                        os.dup2(typed_file.fileno(), 0)
-                    if streams == "input":
-                        os.dup2(write_end, 1)
-                    os.execve(program, [program], env)
-                finally:
-                    os._exit(127)
-        os.close(write_end)
-        # Set on the master before anything is typed, so nothing is echoed.
-        attributes = termios.tcgetattr(master)
-        attributes[1] &= ~termios.OPOST  # no \n -> \r\n on the way out
-        attributes[3] &= ~termios.ECHO   # typed text is not shown back
-        termios.tcsetattr(master, termios.TCSANOW, attributes)
+        terminal = harness.Terminal(
+            program, env, folder=folder,
+            given=typed if streams == "output" else None,
+            output_to_terminal=streams != "input")
         if streams != "output":
-            os.write(master, typed)
-        shown = {master: bytearray(), read_end: bytearray()}
-        open_ends = [master, read_end]
-        while open_ends:
-            ready, _, _ = select.select(open_ends, [], [], TIMEOUT_SECONDS)
-            if not ready:
-                os.kill(pid, 9)
-                raise AssertionError("no output for %d s" % TIMEOUT_SECONDS)
-            for end in ready:
-                try:
-                    data = os.read(end, 4096)
-                except OSError:  # the program ended and closed the terminal
-                    data = b""
-                if data:
-                    shown[end] += data
-                else:
-                    open_ends.remove(end)
-        _, status = os.waitpid(pid, 0)
-        os.close(master)
-        os.close(read_end)
-        assert os.waitstatus_to_exitcode(status) == 0, status
-        return bytes(shown[master if streams != "input" else read_end])
+            terminal.type(typed)
+        status = terminal.status()
+        assert status == 0, status
+        return bytes(terminal.shown)
     return run
 
 
 def cp949_to_utf8(data):
     """CP949 bytes as a UTF-8 terminal should show them: "?" per bad byte."""
-    text = []
-    rest = data
-    while rest:
-        try:
-            text.append(rest.decode("cp949"))
-            break
-        except UnicodeDecodeError as error:
-            text.append(rest[:error.start].decode("cp949") + "?")
-            rest = rest[error.start + 1:]
-    return "".join(text).encode("utf-8")
+    return harness.as_screen(data).encode("utf-8")
 
 
 def screen_width(line):
@@ -126,11 +80,8 @@ def screen_width(line):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    failures = []
-
-    def check(condition, what):
-        if not condition:
-            failures.append(what)
+    results = harness.Results()
+    check = results.check
 
     with tempfile.TemporaryDirectory() as folder:
         def run(how, typed, variables, disk_name):
@@ -200,10 +151,7 @@ def main():
             check(saved == reference_file,
                   "input terminal %s: file differs" % locale)
 
-    for failure in failures:
-        print("FAIL " + failure)
-    print("%s" % ("ok" if not failures else "%d failures" % len(failures)))
-    return 1 if failures else 0
+    return results.finish()
 
 
 if __name__ == "__main__":

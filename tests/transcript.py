@@ -23,24 +23,22 @@ dropped and one line break ends each block, as every session and table ends.
 Text is encoded with Python's own cp949 codec, independent of the program.
 """
 
+import os
 import re
+import sys
 
-MENU = ("\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n"
-        " 1. 사원 추가\n 2. 사원 검색(이름)\n 3. 사원 정보수정(주소, 기본급여)\n"
-        " 4. 전체 사원 출력\n 5. 전체 사원 파일 출력\n 6. 사원 삭제\n"
-        " q. 종료 \n \n >> ")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+
+MENU = harness.MENU
 MACROS = {
-    "banner": "\n 사원(급여)관리 프로그램 Version 1.1\n",
-    "menu": MENU,
-    "header": "[no] [종류] [이름] [  주민번호  ] [      주     소      ] "
-              "[ 입사일 ] [ 급여액 ]",
+    "banner": harness.BANNER,
+    "menu": harness.MENU,
+    "header": harness.HEADER,
     "nl": "\n",
 }
-KIND_PROMPTS = {
-    "1": ["기본 월급여(만원): "],
-    "2": ["기본 일한 날짜: "],
-    "3": ["기본 월급여(만원): ", "기본 판매량: "],
-}
+KIND_PROMPTS = harness.KIND_PROMPTS
 ADD = re.compile(r"⟦add ([^⟧]*)⟧")
 TOKEN = re.compile(r"«(.*?)»(\n?)|⟦([^⟧]*)⟧", re.S)
 
@@ -71,10 +69,9 @@ def _expand_add(m):
     if len(figures) != len(prompts):
         raise ValueError("kind %s takes %d figures: %s" %
                          (kind, len(prompts), m.group(0)))
-    return ("«1»\n직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«%s»\n"
-            "직원의 정보를 입력하세요 \n이름: «%s»\n주민번호: «%s»\n주소: «%s»\n"
-            "입사일자: 년 월 일(예, 2007 11 21)«%s»\n" %
-            (kind, name, resident, address, date) +
+    return ("«1»\n%s«%s»\n%s«%s»\n%s«%s»\n%s«%s»\n%s«%s»\n" %
+            (harness.KIND, kind, harness.NAME, name, harness.RESIDENT,
+             resident, harness.ADDRESS, address, harness.DATE, date) +
             "\n".join("%s«%s»" % pair for pair in zip(prompts, figures)))
 
 

@@ -19,113 +19,30 @@ usage: typing_sessions.py PROGRAM
 """
 
 import os
-import pty
-import select
 import sys
 import tempfile
-import termios
-import time
 
-TIMEOUT_SECONDS = 30
-MENU = ("\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n"
-        " 1. 사원 추가\n 2. 사원 검색(이름)\n 3. 사원 정보수정(주소, 기본급여)\n"
-        " 4. 전체 사원 출력\n 5. 전체 사원 파일 출력\n 6. 사원 삭제\n"
-        " q. 종료 \n \n >> ")
-KIND = "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :"
-NAME = "직원의 정보를 입력하세요 \n이름: "
-QUESTION = "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) "
-CLOSING = "프로그램을 종료합니다. \n"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "support"))
+import harness  # noqa: E402
+from harness import Failed  # noqa: E402
+
+MENU = harness.MENU
+KIND = harness.KIND
+NAME = harness.NAME
+QUESTION = harness.QUESTION
+CLOSING = harness.CLOSING
 CTRL_C = "\x03"
 CTRL_D = "\x04"
 
 
-class Failed(Exception):
-    pass
-
-
-class Session:
+def open_session(program, folder, variables, output_to_terminal,
+                 errors=None):
     """The program with a pseudo-terminal as standard input, and standard
     output on a pipe or on the same terminal."""
-
-    def __init__(self, program, folder, variables, output_to_terminal,
-                 errors=None):
-        read_end, write_end = os.pipe()
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-               "TERM": "xterm", "HOME": folder}
-        env.update(variables)
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            try:
-                os.chdir(folder)
-                if not output_to_terminal:
-                    os.dup2(write_end, 1)
-                if errors is not None:
-                    os.dup2(os.open(errors, os.O_WRONLY | os.O_CREAT), 2)
-                os.execve(program, [program], env)
-            finally:
-                os._exit(127)
-        os.close(write_end)
-        attributes = termios.tcgetattr(self.master)
-        attributes[1] &= ~termios.OPOST
-        attributes[3] &= ~termios.ECHO
-        termios.tcsetattr(self.master, termios.TCSANOW, attributes)
-        self.output = self.master if output_to_terminal else read_end
-        self.open_ends = [self.master, read_end]
-        self.shown = bytearray()
-        self.seen = 0
-
-    def expect(self, text, encoding):
-        """Waits until `text` is written after what was expected before."""
-        wanted = text.encode(encoding) if isinstance(text, str) else text
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while True:
-            at = self.shown.find(wanted, self.seen)
-            if at >= 0:
-                self.seen = at + len(wanted)
-                return
-            if not self._read(deadline):
-                raise Failed("never wrote %r; after %r" % (
-                    text, bytes(self.shown[self.seen:])[-300:]))
-
-    def _read(self, deadline):
-        """Reads what comes before `deadline`; False once output has ended
-        or the time is up."""
-        while self.output in self.open_ends:
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select(self.open_ends, [], [], max(left, 0))
-            if not ready:
-                return False
-            for end in ready:
-                try:
-                    data = os.read(end, 4096)
-                except OSError:  # the program ended and closed the terminal
-                    data = b""
-                if not data:
-                    self.open_ends.remove(end)
-                elif end == self.output:
-                    self.shown += data
-                    return True
-        return False
-
-    def type(self, keys, encoding):
-        """Types `keys`: text in `encoding`, or bytes as they are."""
-        os.write(self.master,
-                 keys if isinstance(keys, bytes) else keys.encode(encoding))
-
-    def hang_up(self):
-        self.open_ends.remove(self.master)
-        os.close(self.master)
-        self.master = None
-
-    def status(self):
-        """Waits for the end of the program; its exit status."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while self._read(deadline):
-            pass
-        _, status = os.waitpid(self.pid, 0)
-        if self.master is not None:
-            os.close(self.master)
-        return os.waitstatus_to_exitcode(status)
+    return harness.Terminal(
+        program, harness.terminal_environment(dict(variables, HOME=folder)),
+        folder=folder, output_to_terminal=output_to_terminal, errors=errors)
 
 
 def add(session, encoding, name, answers="1\n서울\n2007 3 5\n150\n"):
@@ -147,7 +64,7 @@ def table_rows(names):
 
 def kernel_line_editing(program, folder):
     """Standard input a UTF-8 terminal, standard output a pipe (CP949)."""
-    s = Session(program, folder, {"LANG": "C.UTF-8"}, False)
+    s = open_session(program, folder, {"LANG": "C.UTF-8"}, False)
     s.expect(MENU, "cp949")
     add(s, "utf-8", "홍길동")
     for abandon in (CTRL_D, "abc" + CTRL_D + CTRL_D, CTRL_C):
@@ -185,7 +102,7 @@ def kernel_line_editing(program, folder):
 
 def cp949_terminal(program, folder):
     """One CP949 terminal; Backspace has left half of 동 on the name."""
-    s = Session(program, folder, {"LANG": "ko_KR.CP949"}, True)
+    s = open_session(program, folder, {"LANG": "ko_KR.CP949"}, True)
     s.expect(MENU, "cp949")
     add(s, "cp949", "홍길동".encode("cp949")[:5])
     s.type("4\n", "cp949")
@@ -195,7 +112,7 @@ def cp949_terminal(program, folder):
 def hang_up(program, folder, variables, output_to_terminal):
     """The run ends as after a failed read, not as after Ctrl-D."""
     errors = os.path.join(folder, "errors")
-    s = Session(program, folder, variables, output_to_terminal, errors)
+    s = open_session(program, folder, variables, output_to_terminal, errors)
     s.expect(" >> ", "cp949" if not output_to_terminal else "utf-8")
     s.hang_up()
     status = s.status()
@@ -215,17 +132,17 @@ def main():
         ("hang-up, line editor",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, True)),
     ]
-    failures = 0
+    results = harness.Results()
     for name, run in sessions:
+        if not results.wanted(name):
+            continue
         with tempfile.TemporaryDirectory() as folder:
             try:
                 run(program, folder)
+                results.case(name, [])
             except Failed as failure:
-                failures += 1
-                print("FAIL %s: %s" % (name, failure))
-    print("%d of %d sessions passed" % (len(sessions) - failures,
-                                        len(sessions)))
-    return 1 if failures else 0
+                results.case(name, [failure])
+    return results.finish()
 
 
 if __name__ == "__main__":

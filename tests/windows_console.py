@@ -20,13 +20,14 @@ usage: windows_console.py --wrapper "WINE ARGS" --tmux TMUX PROGRAM
 import argparse
 import os
 import shlex
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "support")]
 import transcript  # noqa: E402
+import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 30
 WIDTH, HEIGHT = 120, 40
@@ -78,21 +79,7 @@ UNSAVED = """\
 %(question)s«^C»⟦nl⟧⟦menu⟧«^Z»
 ⟦nl⟧%(question)s«^Z»
 ⟦nl⟧프로그램을 종료합니다. 
-""" % {"question": "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) "}
-
-
-def as_screen(data):
-    """CP949 output as the console shows it: "?" for each byte that is no
-    character, "\\n" starting a new line."""
-    text = []
-    while data:
-        try:
-            text.append(data.decode("cp949"))
-            break
-        except UnicodeDecodeError as error:
-            text.append(data[:error.start].decode("cp949") + "?")
-            data = data[error.start + 1:]
-    return "".join(text)
+""" % {"question": harness.QUESTION}
 
 
 def normalized(text):
@@ -115,22 +102,14 @@ def difference(expected, actual):
     return what + "\nthe screen:\n" + "\n".join(actual)
 
 
-class Pane:
-    """One tmux server of our own, with the program in its only pane."""
+class Pane(harness.Tmux):
+    """The program in a tmux pane of its own, its whole screen compared."""
 
     def __init__(self, tmux, folder, command):
-        self.tmux = [tmux, "-S", os.path.join(folder, "tmux.socket"),
-                     "-f", os.devnull]
-        self.run("new-session", "-d", "-x", str(WIDTH), "-y", str(HEIGHT),
-                 "-c", folder, command)
-
-    def run(self, *arguments):
-        return subprocess.run(self.tmux + list(arguments), check=True,
-                              capture_output=True, text=True,
-                              timeout=TIMEOUT_SECONDS).stdout
+        super().__init__(folder, command, WIDTH, HEIGHT, tmux)
 
     def screen(self):
-        return normalized(self.run("capture-pane", "-p", "-J", "-S", "-"))
+        return normalized(self.capture("-J", "-S", "-"))
 
     def wait_for(self, expected):
         """True once the screen is `expected` (lines without their end)."""
@@ -144,14 +123,11 @@ class Pane:
     def type(self, typed):
         line = typed.rstrip("\n")
         if line in CTRL:
-            self.run("send-keys", CTRL[line])
+            self.keys(CTRL[line])
         elif line:
-            self.run("send-keys", "-l", line)
+            self.text(line)
         if typed.endswith("\n"):
-            self.run("send-keys", "Enter")
-
-    def close(self):
-        subprocess.run(self.tmux + ["kill-server"], capture_output=True)
+            self.keys("Enter")
 
 
 def run_session(args, session, folder):
@@ -163,7 +139,7 @@ def run_session(args, session, folder):
     try:
         shown = ""
         for output, typed in transcript.steps(session):
-            shown += as_screen(output)
+            shown += harness.as_screen(output)
             if not typed:
                 break
             if not pane.wait_for(normalized(shown)):
@@ -181,34 +157,40 @@ def run_session(args, session, folder):
         pane.close()
 
 
+def add_and_list(args, results, folder):
+    """The first session, then the file it saved."""
+    os.mkdir(folder)
+    results.case("add and list", run_session(args, ADD_AND_LIST, folder))
+    path = os.path.join(folder, SAVED_NAME)
+    expected = transcript.split_session(SAVED)[1].replace(b"\n", b"\r\n")
+    if not os.path.isfile(path):
+        results.case("the saved file", [
+            "%s was not saved under its name: %r" %
+            (SAVED_NAME, sorted(os.listdir(folder)))])
+    else:
+        with open(path, "rb") as f:
+            results.check(f.read() == expected,
+                          "%s does not hold the table" % SAVED_NAME)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wrapper", required=True)
     parser.add_argument("--tmux", required=True)
     parser.add_argument("program")
     args = parser.parse_args()
-    failures = []
+    results = harness.Results()
     with tempfile.TemporaryDirectory() as folder:
-        first = os.path.join(folder, "add")
-        os.mkdir(first)
-        failures += run_session(args, ADD_AND_LIST, first)
-        path = os.path.join(first, SAVED_NAME)
-        expected = transcript.split_session(SAVED)[1].replace(b"\n", b"\r\n")
-        if not os.path.isfile(path):
-            failures.append("%s was not saved under its name: %r" %
-                            (SAVED_NAME, sorted(os.listdir(first))))
-        else:
-            with open(path, "rb") as f:
-                if f.read() != expected:
-                    failures.append("%s does not hold the table" % SAVED_NAME)
+        if results.wanted("add and list"):
+            add_and_list(args, results, os.path.join(folder, "add"))
         for name, session in (("cancel", CANCEL_AND_END),
                               ("unsaved", UNSAVED)):
+            if not results.wanted(name):
+                continue
             os.mkdir(os.path.join(folder, name))
-            failures += run_session(args, session, os.path.join(folder, name))
-    for failure in failures:
-        print("FAIL " + failure)
-    print("ok" if not failures else "%d failures" % len(failures))
-    return 1 if failures else 0
+            results.case(name, run_session(args, session,
+                                           os.path.join(folder, name)))
+    return results.finish()
 
 
 if __name__ == "__main__":
