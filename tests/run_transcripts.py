@@ -21,15 +21,7 @@ import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 120
 show = harness.readable
-
-
-def first_difference(expected, actual):
-    """A readable account of where two outputs part."""
-    at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
-              min(len(expected), len(actual)))
-    start = max(0, expected.rfind(b"\n", 0, at) + 1)
-    return ("first difference at byte %d\n  expected: %r\n  actual:   %r" %
-            (at, show(expected[start:at + 60]), show(actual[start:at + 60])))
+first_difference = harness.first_difference
 
 
 def crlf(data):

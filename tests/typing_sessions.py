@@ -22,18 +22,63 @@ import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "support"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "support")]
+import transcript  # noqa: E402
 import harness  # noqa: E402
 from harness import Failed  # noqa: E402
 
-MENU = harness.MENU
-KIND = harness.KIND
-NAME = harness.NAME
-QUESTION = harness.QUESTION
-CLOSING = harness.CLOSING
-CTRL_C = "\x03"
-CTRL_D = "\x04"
+# In a session, ^C and ^D typed are the control keys.
+CONTROL_KEYS = ((b"^C", b"\x03"), (b"^D", b"\x04"))
+TEXTS = {"question": harness.QUESTION}
+TABLE = """\
+[ 0] 일반직 홍길동 1              서울                     2007.3 .5    150만원
+[ 1] 일반직 김     1              서울                     2007.3 .5    150만원
+"""
+
+# Ctrl-D on an empty answer or after text typed without Enter, and Ctrl-C,
+# abandon the add dialogue with the register intact; Ctrl-C at the menu
+# drops what was typed. With unsaved changes q and Ctrl-D ask first, n and
+# Ctrl-C go back; after the save Ctrl-D ends the run.
+KERNEL_LINE_EDITING = """\
+⟦banner⟧⟦menu⟧⟦add 1|홍길동|1|서울|2007 3 5|150⟧
+⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «^D»⟦nl⟧⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «abc^D^D»⟦nl⟧⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «^C»⟦nl⟧⟦menu⟧⟦add 1|김|1|서울|2007 3 5|150⟧
+⟦menu⟧«12^C»⟦menu⟧«4»
+⟦header⟧
+%(table)s⟦menu⟧«q»
+%(question)s«n»
+⟦menu⟧«^D»⟦nl⟧%(question)s«^C»⟦nl⟧⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«목록.txt»
+⟦menu⟧«^D»⟦nl⟧프로그램을 종료합니다. 
+""" % dict(TEXTS, table=TABLE)
+
+# Backspace at a CP949 terminal has left the lead byte of 동 at the end of
+# the name, which is dropped.
+CP949_TERMINAL = """\
+⟦banner⟧⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «홍길⟦B5⟧»
+주민번호: «1»
+주소: «서울»
+입사일자: 년 월 일(예, 2007 11 21)«2007 3 5»
+기본 월급여(만원): «150»
+⟦menu⟧«4»
+⟦header⟧
+[ 0] 일반직 홍길   1              서울                     2007.3 .5    150만원
+⟦menu⟧«q»
+%(question)s«y»
+프로그램을 종료합니다. 
+""" % TEXTS
 
 
 def open_session(program, folder, variables, output_to_terminal,
@@ -45,68 +90,39 @@ def open_session(program, folder, variables, output_to_terminal,
         folder=folder, output_to_terminal=output_to_terminal, errors=errors)
 
 
-def add(session, encoding, name, answers="1\n서울\n2007 3 5\n150\n"):
-    session.type("1\n", encoding)
-    session.expect(KIND, "cp949")
-    session.type("1\n", encoding)
-    session.expect(NAME, "cp949")
-    session.type(name, encoding)
-    session.type("\n" + answers, encoding)
-    session.expect(MENU, "cp949")
-
-
-def table_rows(names):
-    # A Hangul syllable takes two bytes of the name's six-byte column.
-    return "".join("[%2d] 일반직 %s 1              서울                     "
-                   "2007.3 .5    150만원\n" % (i, name.ljust(6 - len(name)))
-                   for i, name in enumerate(names))
+def type_session(terminal, session, encoding):
+    """Types `session`, written in the transcript notation, in `encoding`:
+    each answer once the output before it is exactly what the session
+    shows. The program must then end with status 0 and write nothing
+    more."""
+    for output, typed in transcript.steps(session):
+        terminal.expect_exactly(output)
+        for key, byte in CONTROL_KEYS:
+            typed = typed.replace(key, byte)
+        if encoding != "cp949":
+            typed = typed.decode("cp949").encode(encoding)
+        terminal.type(typed)
+    status = terminal.status()
+    if status != 0:
+        raise Failed("status %d at the end" % status)
+    if len(terminal.shown) != terminal.seen:
+        raise Failed("wrote more at the end: %r" %
+                     bytes(terminal.shown[terminal.seen:]))
 
 
 def kernel_line_editing(program, folder):
     """Standard input a UTF-8 terminal, standard output a pipe (CP949)."""
-    s = open_session(program, folder, {"LANG": "C.UTF-8"}, False)
-    s.expect(MENU, "cp949")
-    add(s, "utf-8", "홍길동")
-    for abandon in (CTRL_D, "abc" + CTRL_D + CTRL_D, CTRL_C):
-        s.type("1\n", "utf-8")
-        s.expect(KIND, "cp949")
-        s.type("1\n", "utf-8")
-        s.expect(NAME, "cp949")
-        s.type(abandon, "utf-8")
-        s.expect("\n" + MENU, "cp949")
-    add(s, "utf-8", "김")
-    s.type("12" + CTRL_C, "utf-8")
-    s.expect(MENU, "cp949")
-    s.type("4\n", "utf-8")
-    s.expect("[no]", "cp949")
-    s.expect("\n" + table_rows(["홍길동", "김"]) + MENU, "cp949")
-    s.type("q\n", "utf-8")
-    s.expect(QUESTION, "cp949")
-    s.type("n\n", "utf-8")
-    s.expect(MENU, "cp949")
-    s.type(CTRL_D, "utf-8")
-    s.expect("\n" + QUESTION, "cp949")
-    s.type(CTRL_C, "utf-8")
-    s.expect("\n" + MENU, "cp949")
-    s.type("5\n목록.txt\n", "utf-8")
-    s.expect(MENU, "cp949")
-    s.type(CTRL_D, "utf-8")
-    s.expect("\n" + CLOSING, "cp949")
-    status = s.status()
-    if status != 0:
-        raise Failed("status %d after Ctrl-D" % status)
+    type_session(open_session(program, folder, {"LANG": "C.UTF-8"}, False),
+                 KERNEL_LINE_EDITING, "utf-8")
     with open(os.path.join(folder, "목록.txt"), "rb") as f:
-        if table_rows(["홍길동", "김"]).encode("cp949") not in f.read():
+        if TABLE.encode("cp949") not in f.read():
             raise Failed("the saved table lost an employee")
 
 
 def cp949_terminal(program, folder):
-    """One CP949 terminal; Backspace has left half of 동 on the name."""
-    s = open_session(program, folder, {"LANG": "ko_KR.CP949"}, True)
-    s.expect(MENU, "cp949")
-    add(s, "cp949", "홍길동".encode("cp949")[:5])
-    s.type("4\n", "cp949")
-    s.expect("\n" + table_rows(["홍길"]) + MENU, "cp949")
+    """One CP949 terminal for both streams."""
+    type_session(open_session(program, folder, {"LANG": "ko_KR.CP949"}, True),
+                 CP949_TERMINAL, "cp949")
 
 
 def hang_up(program, folder, variables, output_to_terminal):

@@ -72,6 +72,16 @@ def readable(data):
     return data.decode("cp949", errors="backslashreplace")
 
 
+def first_difference(expected, actual):
+    """A readable account of where two outputs part."""
+    at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
+              min(len(expected), len(actual)))
+    start = max(0, expected.rfind(b"\n", 0, at) + 1)
+    return ("first difference at byte %d\n  expected: %r\n  actual:   %r" %
+            (at, readable(expected[start:at + 60]),
+             readable(actual[start:at + 60])))
+
+
 def as_screen(data):
     """CP949 bytes as a screen shows them: "?" for each byte that is no
     character."""
@@ -156,6 +166,19 @@ class Terminal:
             if not self._read(deadline):
                 raise Failed("never wrote %r; after %r" % (
                     text, bytes(self.shown[self.seen:])[-300:]))
+
+    def expect_exactly(self, wanted):
+        """Waits for the next len(wanted) bytes of output, which must be
+        `wanted` exactly."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while len(self.shown) - self.seen < len(wanted):
+            if not self._read(deadline):
+                break
+        got = bytes(self.shown[self.seen:self.seen + len(wanted)])
+        if got != wanted:
+            raise Failed("output after byte %d: %s" % (
+                self.seen, first_difference(wanted, got)))
+        self.seen += len(wanted)
 
     def _read(self, deadline):
         """Reads what comes before `deadline`; False once output has ended
