@@ -16,7 +16,7 @@ endforeach()
 
 install(TARGETS employee-manager RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT program)
-install(FILES README.md LICENSE packaging/copyright
+install(FILES README.md NEWS.md LICENSE packaging/copyright
         DESTINATION ${EMPLOYEE_DOCDIR} COMPONENT program)
 foreach(page dir IN ZIP_LISTS EMPLOYEE_PAGES EMPLOYEE_PAGE_DIRS)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir}

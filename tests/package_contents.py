@@ -27,6 +27,7 @@ FILES = {
     "usr/share/man/man1/employee-manager.1.gz": "-rw-r--r--",
     "usr/share/man/ko/man1/employee-manager.1.gz": "-rw-r--r--",
     DOC + "README.md": "-rw-r--r--",
+    DOC + "NEWS.md": "-rw-r--r--",
     DOC + "LICENSE": "-rw-r--r--",
     DOC + "copyright": "-rw-r--r--",
     DOC + "changelog.gz": "-rw-r--r--",
