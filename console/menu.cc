@@ -64,8 +64,18 @@ constexpr std::array<char, MenuTextSize()> kMenuText = MenuText();
 
 constexpr char kUnsavedQuestion[] =
     "저장하지 않은 변경 내용이 있습니다. 그래도 종료하시겠습니까? (y/n) ";
-// Room for "y" and one byte more, so that a longer answer is not a y.
-constexpr std::size_t kAnswerSize = 3;
+// Every way a yes is typed, the Hangul keyboard's y key (ㅛ) included.
+constexpr const char* kYes[] = {"y", "Y", "yes", "예", "ㅛ"};
+// Room for the longest yes and one byte more, so that a longer answer is
+// not a yes.
+constexpr std::size_t kAnswerSize = 5;
+
+bool IsYes(const char* answer) {
+  for (const char* yes : kYes) {
+    if (std::strcmp(answer, yes) == 0) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -101,10 +111,15 @@ int EmployeeManager::Run() {
     if (const MenuRow<Dialogue>* row = kMenu.Find(choice->first())) {
       RunDialogue(row->handler);
     } else {
-      // A two-byte character is echoed whole, so the output stays CP949.
+      // A whole character is echoed as it is; a byte that is not one would
+      // leave the output no longer CP949, so "?" stands for it.
       consoleOut << "잘못된 입력입니다 -> ";
-      consoleOut.write(choice->bytes,
-                       static_cast<std::streamsize>(choice->size));
+      if (choice->Whole()) {
+        consoleOut.write(choice->bytes,
+                         static_cast<std::streamsize>(choice->size));
+      } else {
+        consoleOut << '?';
+      }
       consoleOut << '\n' << std::flush;
     }
     // A dialogue abandoned by the user changed nothing; its unfinished line
@@ -120,13 +135,13 @@ int EmployeeManager::Run() {
 }
 
 // Only a person at a terminal is asked: a script that ends or types q means
-// it. y, or a second Ctrl-D, quits; anything else, Ctrl-C too, goes back to
-// the menu.
+// it. A yes, or a second Ctrl-D, quits; anything else, Ctrl-C too, goes
+// back to the menu.
 bool EmployeeManager::ConfirmQuit() {
   if (!unsavedChanges || !consoleIn.Interactive()) return true;
   consoleOut << kUnsavedQuestion;
   const std::optional<String> answer = consoleIn.ReadLine(kAnswerSize);
-  if (answer) return std::strcmp(answer->CStr(), "y") == 0;
+  if (answer) return IsYes(answer->CStr());
   if (!consoleIn.Resumable()) return true;
   consoleOut << '\n';
   const bool quit = consoleIn.Stop() == InputStop::kCancelled;

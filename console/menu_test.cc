@@ -95,12 +95,6 @@ TEST_F(MenuAtTerminalTest, UnsavedChangesAreAskedAboutOnce) {
        false,
        kMenu + kQuestion + kMenu + kQuestion + kClosing,
        1},
-      {"only y quits",
-       {{"q\nyes\nq\nY\nq\n\nq\ny\n", kEnd}},
-       false,
-       kMenu + kQuestion + kMenu + kQuestion + kMenu + kQuestion + kMenu +
-           kQuestion + kClosing,
-       1},
       {"Ctrl-D asks; a second Ctrl-D quits",
        {{"", kCtrlD}, {"", kCtrlD}},
        false,
@@ -128,6 +122,26 @@ TEST_F(MenuAtTerminalTest, UnsavedChangesAreAskedAboutOnce) {
        1},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// y, Y, yes, 예 and ㅛ (the y key with the Hangul keyboard on) quit; any
+// other answer goes back to the menu.
+TEST_F(MenuAtTerminalTest, OnlyAYesQuits) {
+  for (const char* yes : {"y", "Y", "yes", "예", "ㅛ"}) {
+    Check({yes,
+           {{std::string("q\n") + yes + "\n", kEnd}},
+           false,
+           kMenu + kQuestion + kClosing,
+           1});
+  }
+  for (const char* other :
+       {"n", "", "yes!", "yess", "ye", "예예", "ㅛㅛ", " y", "yy", "아니오"}) {
+    Check({other,
+           {{std::string("q\n") + other + "\nq\ny\n", kEnd}},
+           false,
+           kMenu + kQuestion + kMenu + kQuestion + kClosing,
+           1});
+  }
 }
 
 // A script means what it types: no question, whatever is unsaved.

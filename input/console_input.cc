@@ -19,6 +19,14 @@ bool IsSpace(int byte) {
 
 bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
+// A byte that would make the digits before it part of another spelling of a
+// figure: 1,500 or 1.5 or 0x10 or 12abc or 2001-02-03. Taking the digits
+// alone would store a different figure than the one typed.
+bool ContinuesFigure(int byte) {
+  return byte == ',' || byte == '.' || byte == '+' || byte == '-' ||
+         (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
 // Enough for a sign and every significant digit of a 32-bit value plus one,
 // so anything longer is known to be out of range without storing it.
 constexpr std::size_t kNumberDigitsKept = 12;
@@ -159,7 +167,9 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
     if (length < kNumberDigitsKept) text[length++] = static_cast<char>(byte);
   }
   if (CutShort()) return Number::kStopped;
-  if (!any_digit) return Number::kBad;
+  if (!any_digit || (byte != EOF && ContinuesFigure(byte))) {
+    return Number::kBad;
+  }
   if (length == first_digit) text[length++] = '0';
 
   std::int32_t parsed = 0;

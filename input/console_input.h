@@ -26,6 +26,11 @@ struct Character {
 
   /// The first byte, which a menu choice is known by.
   char first() const { return bytes[0]; }
+  /// True for an ASCII byte or a lead byte with its trail byte; false for a
+  /// byte of 0x80 to 0xFF alone.
+  bool Whole() const {
+    return size == 2 || static_cast<unsigned char>(bytes[0]) < 0x80;
+  }
 };
 
 /// Reads the console's answers byte by byte from one input source. A CR
@@ -60,7 +65,8 @@ class ConsoleInput {
 
   /// Writes `prompt` and reads an optionally signed decimal number, skipping
   /// white space first; it stops before the first byte that cannot continue
-  /// it. No digit, or a value outside 32 bits, is a bad number: its line is
+  /// it. No digit, a value outside 32 bits, or digits followed directly by
+  /// ",", ".", "+", "-" or an ASCII letter is a bad number: its line is
   /// dropped, that is told, and the prompt is asked again.
   std::optional<std::int32_t> AskNumber(const char* prompt);
 

@@ -39,7 +39,14 @@ TEST(ConsoleInputTest, NumberReads) {
   } cases[] = {
       {"42\n", kNumber, 42, "\n"},
       {" \t\n\v\f\r-7 x\n", kNumber, -7, " x\n"},
-      {"+15abc", kNumber, 15, "abc"},
+      {"+15 abc", kNumber, 15, " abc"},
+      // Digits followed by another byte that no figure is spelled with keep
+      // their value, and the rest stays for the next read.
+      {"150 won\n", kNumber, 150, " won\n"},
+      {"150만원\n", kNumber, 150, "만원\n"},
+      {"2임시직\n", kNumber, 2, "임시직\n"},
+      {"7/8\n", kNumber, 7, "/8\n"},
+      {"7\t8\n", kNumber, 7, "\t8\n"},
       {"2147483647\n", kNumber, 2147483647, "\n"},
       {"-2147483648\n", kNumber, -2147483647 - 1, "\n"},
       {"0000000000000000000012\n", kNumber, 12, "\n"},
@@ -48,6 +55,16 @@ TEST(ConsoleInputTest, NumberReads) {
       {"-2147483649", kBad, 0, ""},
       {"99999999999999999999999", kBad, 0, ""},
       {"abc", kBad, 0, ""},
+      // A figure is never taken in part: these spell other figures.
+      {"1,500", kBad, 0, ""},
+      {"1.5", kBad, 0, ""},
+      {"0x10", kBad, 0, ""},
+      {"1e3", kBad, 0, ""},
+      {"12abc", kBad, 0, ""},
+      {"12Z", kBad, 0, ""},
+      {"2001-02-03", kBad, 0, ""},
+      {"5+", kBad, 0, ""},
+      {"-5.", kBad, 0, ""},
       {"- 5", kBad, 0, ""},
       {"+", kBad, 0, ""},
       {"-", kBad, 0, ""},
@@ -205,14 +222,15 @@ TEST(ConsoleInputTest, AReadErrorIsFinalAndKeepsItsNumber) {
 }
 
 TEST(ConsoleInputTest, AskDateAsksTheWholeQuestionAgain) {
-  Keyboard keyboard("2007 11 x\n2007\n3\n5 150\n");
+  Keyboard keyboard("2007 11 x\n2001-02-03\n2007.11.21\n2007\n3\n5 150\n");
   const std::optional<Date> date = keyboard.input.AskDate("date? ");
   ASSERT_TRUE(date);
   EXPECT_EQ(date->year(), 2007);
   EXPECT_EQ(date->month(), 3);
   EXPECT_EQ(date->day(), 5);
-  EXPECT_EQ(keyboard.screen.str(),
-            std::string("date? ") + kBadNumber + "date? ");
+  EXPECT_EQ(keyboard.screen.str(), std::string("date? ") + kBadNumber +
+                                       "date? " + kBadNumber + "date? " +
+                                       kBadNumber + "date? ");
   EXPECT_EQ(keyboard.Rest(), " 150\n");
 }
 

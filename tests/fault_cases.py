@@ -130,6 +130,17 @@ def check_crlf(folder, output):
     return None
 
 
+def check_high_bytes(_, output):
+    try:
+        output.decode("cp949")
+    except UnicodeDecodeError as error:
+        return "output is not CP949: %s" % error
+    echoed = output.count(cp949("잘못된 입력입니다 -> ?\n"))
+    if echoed != 128:
+        return "%d of the 128 bytes were echoed as ?" % echoed
+    return None
+
+
 def check_long_name(folder, _):
     if LONG_NAME.decode() not in os.listdir(folder):
         return "the 40-byte name was not used whole"
@@ -198,6 +209,12 @@ CASES = [
          else None),
     Case("a Hangul syllable as a menu choice", cp949("가나\nq\n"),
          shows=(cp949("잘못된 입력입니다 -> 가\n"),)),
+    # Every byte 0x80-0xFF alone on its line, the line break right after a
+    # lead byte included: each is echoed as ?, and the output stays CP949.
+    Case("a high byte alone as a menu choice",
+         b"".join(bytes([byte]) + b"\n" for byte in range(0x80, 0x100)) +
+         b"q\n",
+         disk=check_high_bytes),
 ]
 
 
