@@ -15,9 +15,8 @@
 
 namespace {
 
-int Fail(const char* what, int error) {
-  std::cerr << kProgramName << ": " << what << ": " << std::strerror(error)
-            << '\n';
+int Fail(std::ostream& err, const char* what, int error) {
+  err << kProgramName << ": " << what << ": " << std::strerror(error) << '\n';
   return 1;
 }
 
@@ -26,11 +25,14 @@ int Fail(const char* what, int error) {
 int main(int argc, char** argv) {
   try {
     const std::unique_ptr<SystemConsole> console = OpenSystemConsole();
+    // Written at once, as standard error always is.
+    std::ostream err(&console->errors());
+    err << std::unitbuf;
     int read_error = 0;
     std::optional<int> answered;
     {
       std::ostream out(&console->output());
-      answered = AnswerCommandLine(argc, argv, out, std::cerr);
+      answered = AnswerCommandLine(argc, argv, out, err);
       if (!answered) {
         EmployeeManager manager(console->input(), out);
         read_error = manager.Run();
@@ -39,9 +41,9 @@ int main(int argc, char** argv) {
     const int write_error = console->FinishOutput();
     int status = answered.value_or(0);
     if (read_error != 0)
-      status = Fail("cannot read standard input", read_error);
+      status = Fail(err, "cannot read standard input", read_error);
     if (write_error != 0) {
-      status = Fail("cannot write standard output", write_error);
+      status = Fail(err, "cannot write standard output", write_error);
     }
     return status;
   } catch (const std::exception& error) {

@@ -17,6 +17,9 @@ class SystemConsole {
   virtual InputSource& input() = 0;
   /// Where every text of the program goes.
   virtual std::streambuf& output() = 0;
+  /// Where the program's complaints go: standard error, shown as a
+  /// terminal or a console window shows text.
+  virtual std::streambuf& errors() = 0;
   /// Writes out whatever output is still held; gives the system's error
   /// number of the first write to standard output that failed, or 0.
   virtual int FinishOutput() = 0;

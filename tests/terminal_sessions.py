@@ -16,6 +16,9 @@ exactly what the program wrote.
   screen: editor_sessions.py looks at that.)
 - The saved file holds the piped file's bytes, under the UTF-8 spelling of its
   name, or under its CP949 bytes when the locale is a Korean legacy one.
+- Control bytes stored in a name or an address (escape sequences, a CR, DEL)
+  reach a terminal of either kind as "?", and a pipe as stored; so does a
+  command line echoed in a complaint on standard error.
 
 usage: terminal_sessions.py PROGRAM
 """
@@ -150,6 +153,42 @@ def main():
                   locale)
             check(saved == reference_file,
                   "input terminal %s: file differs" % locale)
+
+        # Stored control bytes reach a terminal as "?", of either kind, in
+        # the list, the search result and the change and delete
+        # confirmations; a pipe gets them as stored.
+        hostile = ("1\n1\n\x1b[8m김\n1\n\x1b]52;c;eA==\x07\n2007 3 5\n150\n"
+                   "4\n2\n\x1b[8m김\n3\n\x1b[8m김\n1\na\rb\x7f\x1b]0;T\x07\n"
+                   "6\n\x1b[8m김\nq\n").encode("cp949")
+        piped_output = piped(program, hostile, environment({"LC_ALL": "C"}),
+                             folder)
+        check(piped_output.count(b"\x1b[8m") == 4 and
+              b"a\rb\x7f\x1b]0;T\x07" in piped_output,
+              "pipe: stored control bytes were not kept")
+        for locale, encoding in (({"LANG": "C.UTF-8"}, "utf-8"),
+                                 ({"LANG": "ko_KR.CP949"}, "cp949")):
+            sub = tempfile.mkdtemp(dir=folder)
+            output = at_terminal("output")(program, hostile,
+                                           environment(locale), sub)
+            controls = sorted({byte for byte in output
+                               if byte < 0x20 and byte != 0x0a or byte == 0x7f})
+            check(not controls, "output terminal %s: control bytes %r shown" %
+                  (locale, controls))
+            text = output.decode(encoding, "replace")
+            for shown in ("[ 0] 일반직 ?[8m김 1              ?]52;c;eA==?",
+                          "검색결과 ... \n일반직 ?[8m김",
+                          "?[8m김의 주소가 a?b??]0;T?으로 변경되었습니다.",
+                          "?[8m김의 정보가 삭제되었습니다."):
+                check(shown in text, "output terminal %s: no %r" %
+                      (locale, shown))
+
+    # A complaint that echoes the command line cannot drive the terminal.
+    terminal = harness.Terminal(program, environment({}),
+                                arguments=["--\x1b]0;T\x07"])
+    status = terminal.status()
+    shown = bytes(terminal.shown)
+    check(status == 2 and b"'--?]0;T?'" in shown and b"\x1b" not in shown,
+          "terminal: complaint %r, status %d" % (shown, status))
 
     return results.finish()
 

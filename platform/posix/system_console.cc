@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
@@ -19,7 +20,11 @@ namespace {
 
 class PosixConsole : public SystemConsole {
  public:
-  explicit PosixConsole(const ConsoleFacts& facts) : stdout_(STDOUT_FILENO) {
+  explicit PosixConsole(const ConsoleFacts& facts)
+      : stdout_(STDOUT_FILENO), stderr_(STDERR_FILENO) {
+    if (isatty(STDERR_FILENO) == 1) {
+      errors_shown_ = std::make_unique<ControlShownBuf>(stderr_);
+    }
     std::streambuf* out = &stdout_;
     if (!facts.input_is_terminal) {
       stdin_ = std::make_unique<FdInput>(STDIN_FILENO);
@@ -39,6 +44,10 @@ class PosixConsole : public SystemConsole {
 
   InputSource& input() override { return terminal_->input(); }
   std::streambuf& output() override { return terminal_->output(); }
+  std::streambuf& errors() override {
+    if (errors_shown_) return *errors_shown_;
+    return stderr_;
+  }
   int FinishOutput() override {
     terminal_->output().pubsync();
     if (prompts_) prompts_->Release();
@@ -49,6 +58,8 @@ class PosixConsole : public SystemConsole {
  private:
   // Declared in the order each one needs the ones before it.
   FdOutput stdout_;
+  FdOutput stderr_;
+  std::unique_ptr<ControlShownBuf> errors_shown_;
   std::unique_ptr<PromptHoldingBuf> prompts_;
   std::unique_ptr<InputSource> stdin_;
   std::unique_ptr<TerminalConsole> terminal_;

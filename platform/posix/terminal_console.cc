@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/control_shown.h"
 #include "platform/posix/cp949_terminal_input.h"
 #include "platform/posix/user_locale.h"
 #include "platform/posix/utf8_conversion.h"
@@ -31,6 +32,10 @@ TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
       out_converter_ = std::move(converter);
       output_ = out_converter_.get();
     }
+  }
+  if (facts.output_is_terminal) {
+    out_shown_ = std::make_unique<ControlShownBuf>(*output_);
+    output_ = out_shown_.get();
   }
 }
 

@@ -2,8 +2,9 @@
 // locale names a Korean legacy codeset: the program's CP949 is converted on
 // each stream that is such a terminal. At a CP949 terminal nothing is
 // converted, but a typed line loses the lone lead byte that the kernel's
-// one-byte Backspace can leave at its end. Pipes and files get the CP949
-// bytes unchanged. Whether each stream is a terminal, and what a terminal
+// one-byte Backspace can leave at its end. A terminal of either kind is
+// shown control bytes as "?". Pipes and files get the CP949 bytes
+// unchanged. Whether each stream is a terminal, and what a terminal
 // speaks, are facts found once at start and passed in, so the decision can
 // be tested without a terminal.
 #ifndef PLATFORM_POSIX_TERMINAL_CONSOLE_H_
@@ -42,6 +43,7 @@ class TerminalConsole {
  private:
   std::unique_ptr<InputFilter> in_filter_;
   std::unique_ptr<std::streambuf> out_converter_;
+  std::unique_ptr<std::streambuf> out_shown_;
   InputSource* input_;
   std::streambuf* output_;
   bool converts_input_ = false;

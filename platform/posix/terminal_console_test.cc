@@ -11,7 +11,8 @@ namespace {
 
 // A UTF-8 terminal is converted, each direction on its own; typed input at a
 // CP949 terminal only loses a lone lead byte at the end of a line; pipes and
-// files pass as they are. "가" is B0 A1 in CP949, EA B0 80 in UTF-8.
+// files pass as they are. "가" is B0 A1 in CP949, EA B0 80 in UTF-8. A
+// terminal, of either kind, is shown a control byte as "?".
 TEST(TerminalConsoleTest, EachStreamAsItsFactsAsk) {
   const struct {
     ConsoleFacts facts;
@@ -20,12 +21,12 @@ TEST(TerminalConsoleTest, EachStreamAsItsFactsAsk) {
     std::string written;
     std::string shown;
   } cases[] = {
-      {{true, true, true}, "\xEA\xB0\x80\n", "가\n", "가", "\xEA\xB0\x80"},
-      {{true, false, true}, "\xEA\xB0\x80\n", "가\n", "가", "가"},
-      {{false, true, true}, "가\xB0\n", "가\xB0\n", "가", "\xEA\xB0\x80"},
-      {{false, false, true}, "가\xB0\n", "가\xB0\n", "가", "가"},
-      {{true, true, false}, "가\xB0\n가\n", "가\n가\n", "가", "가"},
-      {{false, true, false}, "가\xB0\n", "가\xB0\n", "가", "가"},
+      {{true, true, true}, "\xEA\xB0\x80\n", "가\n", "가\x1b", "\xEA\xB0\x80?"},
+      {{true, false, true}, "\xEA\xB0\x80\n", "가\n", "가\x1b", "가\x1b"},
+      {{false, true, true}, "가\xB0\n", "가\xB0\n", "가\x1b", "\xEA\xB0\x80?"},
+      {{false, false, true}, "가\xB0\n", "가\xB0\n", "가\x1b", "가\x1b"},
+      {{true, true, false}, "가\xB0\n가\n", "가\n가\n", "가\x1b", "가?"},
+      {{false, true, false}, "가\xB0\n", "가\xB0\n", "가\x1b", "가?"},
   };
   for (const auto& c : cases) {
     std::stringbuf typed(c.typed);

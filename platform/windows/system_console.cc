@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
 #include "platform/windows/wide_console.h"
 
@@ -105,8 +106,12 @@ class WindowsConsole : public SystemConsole {
                 GetStdHandle(STD_OUTPUT_HANDLE)),
         stdin_(0),
         stdout_(1),
+        stderr_(2),
         input_(&stdin_),
         output_(&stdout_) {
+    if (IsConsole(GetStdHandle(STD_ERROR_HANDLE))) {
+      errors_shown_ = std::make_unique<ControlShownBuf>(stderr_);
+    }
     if (IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
       window_input_ = std::make_unique<WideConsoleInput>(window_);
       input_ = window_input_.get();
@@ -122,6 +127,10 @@ class WindowsConsole : public SystemConsole {
 
   InputSource& input() override { return *input_; }
   std::streambuf& output() override { return *output_; }
+  std::streambuf& errors() override {
+    if (errors_shown_) return *errors_shown_;
+    return stderr_;
+  }
   int FinishOutput() override {
     if (window_output_ != nullptr) {
       window_output_->Finish();
@@ -136,6 +145,8 @@ class WindowsConsole : public SystemConsole {
   // Descriptors 0 and 1 in the C runtime's text mode.
   FdInput stdin_;
   FdOutput stdout_;
+  FdOutput stderr_;
+  std::unique_ptr<ControlShownBuf> errors_shown_;
   std::unique_ptr<WideConsoleInput> window_input_;
   std::unique_ptr<WideConsoleOutput> window_output_;
   InputSource* input_;

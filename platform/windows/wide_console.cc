@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/control_shown.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -78,6 +79,7 @@ int WideConsoleOutput::sync() {
 
 void WideConsoleOutput::Drain(bool final) {
   const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+  ShowControlBytes(buffer_, held);
   wide_.clear();
   const std::size_t used =
       wide_text::AppendCp949(std::string_view(buffer_, held), final, wide_);

@@ -61,8 +61,9 @@ class WideConsoleInput : public InputSource {
   StickyStop stop_;
 };
 
-/// Console output: CP949 bytes shown as the characters they stand for. A
-/// lead byte whose partner has not come yet waits for it. After the first
+/// Console output: CP949 bytes shown as the characters they stand for, a
+/// control byte other than the line break as "?". A lead byte whose partner
+/// has not come yet waits for it. After the first
 /// failed write everything else is dropped; the failure is kept for the
 /// exit status.
 class WideConsoleOutput : public std::streambuf {

@@ -127,6 +127,17 @@ TEST(WideConsoleOutputTest, ALeadByteWaitsForItsPartner) {
   EXPECT_EQ(console.shown, L"a\xAC00\n-> ?\n???");
 }
 
+// A name holding escape sequences or a CR cannot drive the console window.
+TEST(WideConsoleOutputTest, ControlBytesAreShownAsQuestionMarks) {
+  FakeConsole console;
+  {
+    WideConsoleOutput output(console);
+    std::ostream out(&output);
+    out << "\x1b]0;t\a\xB0\xA1\r\t\x7f\n";
+  }
+  EXPECT_EQ(console.shown, L"?]0;t?\xAC00???\n");
+}
+
 TEST(WideConsoleOutputTest, LongTextKeepsEveryCharacterAcrossItsBuffer) {
   FakeConsole console;
   std::string bytes = "x";  // puts every pair across the buffer's halves
