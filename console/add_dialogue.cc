@@ -29,14 +29,16 @@ void EmployeeManager::AddEmployee() {
   if (!consoleIn.DiscardPendingInput()) return;
 
   consoleOut << "직원의 정보를 입력하세요 \n이름: ";
-  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
+  const std::optional<String> name =
+      consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return;
   consoleOut << "주민번호: ";
   const std::optional<String> residentNumber =
-      consoleIn.ReadLine(kResidentNumberSize);
+      consoleIn.ReadLine(kResidentNumberSize, Question::kResidentNumber);
   if (!residentNumber) return;
   consoleOut << "주소: ";
-  const std::optional<String> address = consoleIn.ReadLine(kAddressSize);
+  const std::optional<String> address =
+      consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;
   const std::optional<Date> hireDate =
       consoleIn.AskDate("입사일자: 년 월 일(예, 2007 11 21)");

@@ -70,7 +70,8 @@ void EmployeeManager::ChangeEmployee() {
 void EmployeeManager::ChangeAddress(std::int32_t index) {
   consoleOut << "변경주소 >>";
   if (!consoleIn.DiscardPendingInput()) return;
-  const std::optional<String> address = consoleIn.ReadLine(kAddressSize);
+  const std::optional<String> address =
+      consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;
   SetAddressAt(index, address->CStr());
   const Employee* const employee = EmployeeAt(index);

@@ -140,7 +140,8 @@ int EmployeeManager::Run() {
 bool EmployeeManager::ConfirmQuit() {
   if (!unsavedChanges || !consoleIn.Interactive()) return true;
   consoleOut << kUnsavedQuestion;
-  const std::optional<String> answer = consoleIn.ReadLine(kAnswerSize);
+  const std::optional<String> answer =
+      consoleIn.ReadLine(kAnswerSize, Question::kConfirmation);
   if (answer) return IsYes(answer->CStr());
   if (!consoleIn.Resumable()) return true;
   consoleOut << '\n';

@@ -13,7 +13,8 @@
 // name that the file system cannot spell.
 void EmployeeManager::SaveEmployees() {
   consoleOut << "저장할 파일 이름을 입력하세요 >>";
-  const std::optional<String> fileName = consoleIn.ReadLine(kFileNameSize);
+  const std::optional<String> fileName =
+      consoleIn.ReadLine(kFileNameSize, Question::kFileName);
   if (!fileName) return;
   const std::optional<std::string> path =
       consoleIn.LineWasCut() ? std::nullopt : FileSystemName(fileName->CStr());

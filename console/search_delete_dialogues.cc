@@ -9,7 +9,8 @@
 std::optional<std::int32_t> EmployeeManager::AskForEmployee(
     const char* prompt, const char* notFound) {
   consoleOut << prompt;
-  const std::optional<String> name = consoleIn.ReadLine(kNameSize);
+  const std::optional<String> name =
+      consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return std::nullopt;
   const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {

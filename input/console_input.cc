@@ -110,6 +110,7 @@ bool ConsoleInput::SkipRestOfLine() {
 }
 
 std::optional<Character> ConsoleInput::ReadCharacter() {
+  source_.Expect(Question::kChoice);
   const std::optional<char> first = ReadChar();
   if (!first) return std::nullopt;
   Character character{{*first, '\0'}, 1};
@@ -124,7 +125,9 @@ std::optional<Character> ConsoleInput::ReadCharacter() {
   return character;
 }
 
-std::optional<String> ConsoleInput::ReadLine(std::size_t size) {
+std::optional<String> ConsoleInput::ReadLine(std::size_t size,
+                                             Question question) {
+  source_.Expect(question);
   const std::size_t limit = size - 1;
   if (Peek() == EOF) return std::nullopt;
   // One byte past the limit is enough to tell whether the last character
@@ -183,6 +186,7 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
 
 std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
   out_ << prompt;
+  source_.Expect(Question::kChoice);
   if (!DiscardPendingInput()) return std::nullopt;
   return ReadChar();
 }
@@ -201,6 +205,7 @@ std::optional<Date> ConsoleInput::AskDate(const char* prompt) {
 
 bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
                               std::size_t count) {
+  source_.Expect(Question::kFigure);
   for (;;) {
     out_ << prompt;
     Number read = Number::kRead;

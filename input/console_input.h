@@ -44,8 +44,8 @@ class ConsoleInput {
   /// The next byte, whatever it is.
   std::optional<char> ReadChar();
 
-  /// The next character: its first byte and, when that is a lead byte and a
-  /// trail byte follows, the trail byte too.
+  /// The next character, read as a menu's choice: its first byte and, when
+  /// that is a lead byte and a trail byte follows, the trail byte too.
   std::optional<Character> ReadCharacter();
 
   /// Drops the rest of the current line, unless the last byte consumed was a
@@ -54,13 +54,14 @@ class ConsoleInput {
 
   /// One line read with a buffer of `size` bytes: the longest front of whole
   /// code page 949 characters that fits in size-1 bytes; the rest of the line
-  /// and its line break are dropped.
-  std::optional<String> ReadLine(std::size_t size);
+  /// and its line break are dropped. The line answers `question`.
+  std::optional<String> ReadLine(std::size_t size, Question question);
 
   /// True when the last line read kept less than the whole line.
   bool LineWasCut() const { return line_was_cut_; }
 
-  /// Writes `prompt`, drops the pending rest of the line, reads one byte.
+  /// Writes `prompt`, drops the pending rest of the line, reads one byte: a
+  /// choice.
   std::optional<char> AskChoice(const char* prompt);
 
   /// Writes `prompt` and reads an optionally signed decimal number, skipping

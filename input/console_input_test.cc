@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/scripted_source.h"
 
@@ -120,7 +122,8 @@ TEST(ConsoleInputTest, LinesKeepWholeCharactersThatFit) {
   };
   for (const auto& c : cases) {
     Keyboard keyboard(c.typed);
-    const std::optional<String> line = keyboard.input.ReadLine(c.size);
+    const std::optional<String> line =
+        keyboard.input.ReadLine(c.size, Question::kName);
     ASSERT_TRUE(line) << c.typed;
     EXPECT_STREQ(line->CStr(), c.line) << c.typed;
     EXPECT_EQ(keyboard.Rest(), c.rest) << c.typed;
@@ -130,7 +133,8 @@ TEST(ConsoleInputTest, LinesKeepWholeCharactersThatFit) {
 // However long a line is, only a buffer's worth of it is kept.
 TEST(ConsoleInputTest, AVeryLongLineKeepsItsFront) {
   Keyboard keyboard(std::string(1 << 20, 'x') + "\nnext");
-  const std::optional<String> line = keyboard.input.ReadLine(10);
+  const std::optional<String> line =
+      keyboard.input.ReadLine(10, Question::kName);
   ASSERT_TRUE(line);
   EXPECT_STREQ(line->CStr(), "xxxxxxxxx");
   EXPECT_EQ(keyboard.Rest(), "next");
@@ -157,7 +161,7 @@ TEST(ConsoleInputTest, EveryReadGivesNothingOnceInputEnded) {
   keyboard.typed.str("more\n");  // input that arrives after the end is not read
   EXPECT_EQ(keyboard.input.ReadChar(), std::nullopt);
   EXPECT_FALSE(keyboard.input.DiscardPendingInput());
-  EXPECT_EQ(keyboard.input.ReadLine(10), std::nullopt);
+  EXPECT_EQ(keyboard.input.ReadLine(10, Question::kName), std::nullopt);
   EXPECT_EQ(keyboard.input.AskChoice("?"), std::nullopt);
   EXPECT_EQ(keyboard.input.AskNumber("?"), std::nullopt);
   EXPECT_FALSE(keyboard.input.AskDate("?"));
@@ -195,7 +199,7 @@ TEST(ConsoleInputTest, ACancelOrInterruptStopsReadsUntilResumed) {
     StoppingSource source("half", stop, "2\n");
     std::ostringstream screen;
     ConsoleInput input(source, screen);
-    EXPECT_EQ(input.ReadLine(10), std::nullopt);
+    EXPECT_EQ(input.ReadLine(10, Question::kName), std::nullopt);
     EXPECT_EQ(input.Stop(), stop);
     EXPECT_TRUE(input.Resumable());
     EXPECT_EQ(input.AskNumber("n? "), std::nullopt);
@@ -240,6 +244,59 @@ TEST(ConsoleInputTest, AskChoiceDropsThePendingLineFirst) {
   EXPECT_EQ(keyboard.input.AskChoice(">>"), '2');
   EXPECT_EQ(keyboard.screen.str(), ">>");
   EXPECT_EQ(keyboard.Rest(), " 150\n");
+}
+
+// Hands out one line per read and notes what question each read answered.
+class LineBySource : public InputSource {
+ public:
+  explicit LineBySource(std::vector<std::string> lines)
+      : lines_(std::move(lines)) {}
+  void Expect(Question question) override { question_ = question; }
+  std::vector<Question> answered;
+
+ protected:
+  int underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (next_ == lines_.size()) return traits_type::eof();
+    answered.push_back(question_);
+    std::string& line = lines_[next_++];
+    setg(line.data(), line.data(), line.data() + line.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  Question question_ = Question::kChoice;
+};
+
+// The source learns each question's kind before it is asked for its line,
+// so a line editor can offer earlier answers of that kind; a line that is
+// already there is read without asking anything.
+TEST(ConsoleInputTest, EachReadTellsTheSourceWhatItAsks) {
+  LineBySource source({"1\n", "2 extra\n", "홍길동\n", "000000-0000000\n",
+                       "서울\n", "2007\n", "3 5\n", "150\n", "목록.txt\n",
+                       "y\n"});
+  std::ostringstream screen;
+  ConsoleInput input(source, screen);
+  ASSERT_TRUE(input.ReadCharacter());
+  ASSERT_TRUE(input.DiscardPendingInput());
+  ASSERT_EQ(input.AskNumber("kind "), 2);
+  ASSERT_TRUE(input.DiscardPendingInput());
+  ASSERT_TRUE(input.ReadLine(10, Question::kName));
+  ASSERT_TRUE(input.ReadLine(20, Question::kResidentNumber));
+  ASSERT_TRUE(input.ReadLine(30, Question::kAddress));
+  ASSERT_TRUE(input.AskDate("date "));
+  ASSERT_TRUE(input.AskChoice(">>"));
+  ASSERT_TRUE(input.DiscardPendingInput());
+  ASSERT_TRUE(input.ReadLine(30, Question::kFileName));
+  ASSERT_TRUE(input.ReadLine(5, Question::kConfirmation));
+  EXPECT_EQ(source.answered,
+            (std::vector<Question>{
+                Question::kChoice, Question::kFigure, Question::kName,
+                Question::kResidentNumber, Question::kAddress,
+                Question::kFigure, Question::kFigure, Question::kChoice,
+                Question::kFileName, Question::kConfirmation}));
 }
 
 // A prompt must be on the screen before the reader may wait for the answer.

@@ -16,6 +16,18 @@ enum class InputStop {
   kError,        ///< Reading failed; no more input will come.
 };
 
+/// What a question asks for, so that a line editor can offer what fits it:
+/// earlier answers to the same kind of question, or the names of files.
+enum class Question {
+  kChoice,          ///< A choice of a menu.
+  kName,            ///< An employee's name.
+  kResidentNumber,  ///< A resident registration number.
+  kAddress,         ///< An address.
+  kFileName,        ///< The name of a file to write.
+  kFigure,          ///< A number, or the numbers of a date.
+  kConfirmation,    ///< A yes or a no.
+};
+
 /// A stop that holds until it is lifted. Every source of typed input keeps
 /// one, and so does the reader of answers above them, so that no read can
 /// loop on a stop: every read after it gives nothing too. Only a cancel or
@@ -65,6 +77,9 @@ class InputSource : public std::streambuf {
   virtual bool Interactive() const { return false; }
   /// Forgets an interrupt that came while nothing was being read.
   virtual void ForgetInterrupt() {}
+  /// Says what the line read next answers; until told again, every line
+  /// answers the same kind of question.
+  virtual void Expect(Question /*question*/) {}
 };
 
 /// A source that reads another one and passes on its stops.
@@ -76,6 +91,7 @@ class InputFilter : public InputSource {
   int ErrorNumber() const override { return source_.ErrorNumber(); }
   bool Interactive() const override { return source_.Interactive(); }
   void ForgetInterrupt() override { source_.ForgetInterrupt(); }
+  void Expect(Question question) override { source_.Expect(question); }
   /// Drops whatever this filter holds of the stopped input, then resumes
   /// the source.
   void Resume() override;

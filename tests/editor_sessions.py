@@ -5,7 +5,14 @@ must take as UTF-8; keys are sent with send-keys, each once the program has
 asked for it, and the screen is read with capture-pane:
 
 - 홍길동박, Backspace, 순, Backspace twice shows "이름: 홍길" and stores 홍길;
-- Up recalls an earlier answer, which is then used;
+- Up recalls earlier answers to the same kind of question only: names at a
+  name question, never the address, the figures or the menu choices; at the
+  first file-name question nothing;
+- Tab at the file-name question completes a folder with its "/", then a
+  name with spaces and Hangul as it is on disk (no escapes, nothing after
+  it), which the save then replaces; two names sharing a front complete to
+  that front and a second Tab lists both; é, which code page 949 cannot
+  spell, is never offered; Tab at the menu and at a name does nothing;
 - Ctrl-D and Ctrl-C inside the add dialogue bring the menu back, and a later
   add and list show the earlier employee intact; Ctrl-C at the menu shows the
   menu again;
@@ -29,6 +36,9 @@ from harness import Failed  # noqa: E402
 
 TIMEOUT_SECONDS = 20
 FILE_NAME = "사원목록.txt"
+FOLDER = "총무팀"
+MONTH_11 = "2026년 11월 명단.txt"
+MONTH_12 = "2026년 12월 명단.txt"
 
 
 class Tmux(harness.Tmux):
@@ -43,6 +53,17 @@ class Tmux(harness.Tmux):
 
     def cursor_line(self):
         return self.lines_to_cursor(1)[0]
+
+    def cursor(self):
+        """The cursor's column and row."""
+        x, y = self.run("display-message", "-p",
+                        "#{cursor_x} #{cursor_y}").split()
+        return int(x), int(y)
+
+    def settle(self):
+        """Gives keys sent time to have their effect, for checks that
+        something did not happen."""
+        time.sleep(0.5)
 
     def lines_to_cursor(self, count):
         """The last `count` lines up to the cursor's, without trailing
@@ -64,13 +85,13 @@ class Tmux(harness.Tmux):
         self.wait("no prompt %r" % prompt,
                   lambda: self.cursor_line().rstrip() == prompt.rstrip())
 
-    def type_and_wait(self, prompt, text):
+    def type_and_wait(self, prompt, text, separator=" "):
         """Types `text` after `prompt` and waits until the editor shows it:
         Ctrl-C would throw away keys the program has not read yet."""
         self.text(text)
         self.wait("%r was not shown" % text,
                   lambda: self.cursor_line().rstrip() ==
-                  prompt.rstrip() + " " + text)
+                  prompt.rstrip() + separator + text)
 
     def answer(self, prompt, text):
         self.wait_prompt(prompt)
@@ -95,6 +116,80 @@ def add(tmux, name, figures="150"):
     tmux.answer("기본 월급여(만원):", figures)
 
 
+def completion(tmux, folder):
+    """Tab completes file names as they are, only at the file-name question;
+    Up there offers file names, never the menu choice typed before."""
+    save = "저장할 파일 이름을 입력하세요 >>"
+    tmux.answer(MENU_PROMPT, "5")
+    tmux.wait_prompt(save)
+    tmux.keys("Up")
+    tmux.settle()
+    if tmux.cursor_line() != save:
+        raise Failed("Up at the first file name offered %r" %
+                     tmux.cursor_line())
+    # A folder is completed with its "/", then the one file in it, spaces
+    # and all, with nothing escaped and nothing after it.
+    tmux.type_and_wait(save, "총", separator="")
+    tmux.keys("Tab")
+    tmux.wait("Tab did not complete the folder",
+              lambda: tmux.cursor_line() == save + FOLDER + "/")
+    tmux.keys("Tab")
+    tmux.wait("Tab did not complete the file in the folder",
+              lambda: tmux.cursor_line() == save + FOLDER + "/" + MONTH_12)
+    tmux.keys("Enter")
+    tmux.wait_prompt(MENU_PROMPT)
+    if sorted(os.listdir(os.path.join(folder, FOLDER))) != [MONTH_12]:
+        raise Failed("the save made %r" %
+                     os.listdir(os.path.join(folder, FOLDER)))
+    with open(os.path.join(folder, FOLDER, MONTH_12), "rb") as f:
+        if not f.read().startswith("[no]".encode("cp949")):
+            raise Failed("the completed name was not the file saved")
+
+    # Two choices: the shared front, then a second Tab lists both. A name
+    # that code page 949 cannot spell is never offered.
+    tmux.answer(MENU_PROMPT, "5")
+    tmux.wait_prompt(save)
+    tmux.keys("Up")
+    tmux.wait("Up did not recall the file name",
+              lambda: tmux.cursor_line() == save + FOLDER + "/" + MONTH_12)
+    tmux.keys("C-u")
+    tmux.type_and_wait(save, "2026", separator="")
+    tmux.keys("Tab")
+    tmux.wait("Tab did not complete the shared front",
+              lambda: tmux.cursor_line() == save + "2026년 1")
+    tmux.keys("Tab")
+    tmux.wait("a second Tab did not list both",
+              lambda: "2026년 11월 명단.txt 2026년 12월 명단.txt" in
+              tmux.screen())
+    tmux.keys("C-u")
+    tmux.type_and_wait(save, "é", separator="")
+    tmux.keys("Tab", "Tab")
+    tmux.settle()
+    if tmux.cursor_line() != save + "é" or any(
+            line.startswith("é") for line in tmux.screen()):
+        raise Failed("é was offered: %r" % tmux.cursor_line())
+    tmux.keys("C-c")
+    tmux.wait_prompt(MENU_PROMPT)
+
+    # Anywhere else Tab does nothing: no name, no file name, no tab.
+    tmux.keys("Tab")
+    tmux.settle()
+    if tmux.cursor() != (len(MENU_PROMPT) + 1, tmux.cursor()[1]):
+        raise Failed("Tab at the menu moved the cursor to %r" %
+                     (tmux.cursor(),))
+    tmux.answer(MENU_PROMPT, "1")
+    tmux.answer(KIND, "1")
+    tmux.type_and_wait("이름:", "총")
+    tmux.keys("Tab", "Tab")
+    tmux.settle()
+    # 이름 and 총 take two columns each.
+    if tmux.cursor_line() != "이름: 총" or tmux.cursor()[0] != 8:
+        raise Failed("Tab at a name gave %r at %r" % (tmux.cursor_line(),
+                                                      tmux.cursor()))
+    tmux.keys("C-c")
+    tmux.wait_prompt(MENU_PROMPT)
+
+
 def session(tmux, folder):
     # Correcting a name: the screen shows exactly what is stored.
     tmux.answer(MENU_PROMPT, "1")
@@ -112,19 +207,27 @@ def session(tmux, folder):
     tmux.answer("입사일자: 년 월 일(예, 2007 11 21)", "2007 3 5")
     tmux.answer("기본 월급여(만원):", "150")
 
-    # Up recalls: the search for 홍길, then the menu choice, then 홍길 again.
+    # Up recalls answers to the same kind of question only: at a name
+    # question the names, never the address, the figures or the menu
+    # choices typed since.
+    search = "검색할 사원이름을 입력하세요. >>"
     tmux.answer(MENU_PROMPT, "2")
-    tmux.answer("검색할 사원이름을 입력하세요. >>", "홍길")
+    tmux.answer(search, "홍길")
     tmux.answer(MENU_PROMPT, "2")
-    tmux.wait_prompt("검색할 사원이름을 입력하세요. >>")
-    tmux.keys("Up", "Up")
+    tmux.wait_prompt(search)
+    tmux.keys("Up")
     tmux.wait("Up did not recall 홍길",
-              lambda: tmux.cursor_line().rstrip() ==
-              "검색할 사원이름을 입력하세요. >> 홍길")
+              lambda: tmux.cursor_line() == search + " 홍길")
+    tmux.keys("Up", "Up")
+    tmux.settle()
+    if tmux.cursor_line() != search + " 홍길":
+        raise Failed("Up at a name offered %r" % tmux.cursor_line())
     tmux.keys("Enter")
     tmux.wait("the recalled name found nobody",
               lambda: sum(line.startswith("일반직 홍길   000000-0000000")
                           for line in tmux.screen()) == 2)
+
+    completion(tmux, folder)
 
     # Ctrl-D on an empty answer and Ctrl-C on a typed one abandon the add
     # dialogue; Ctrl-C at the menu asks again.
@@ -179,6 +282,12 @@ def session(tmux, folder):
 def main():
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as folder:
+        # Files for Tab to complete: a folder holding one, two that share a
+        # front, and one that code page 949 cannot spell.
+        os.mkdir(os.path.join(folder, FOLDER))
+        for name in (os.path.join(FOLDER, MONTH_12), MONTH_11, MONTH_12, "é"):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write("old\n")
         # No locale variable at all, and a home without an editor settings
         # file. The shell that reports the status survives Ctrl-C, and the
         # program starts with SIGINT at its default.

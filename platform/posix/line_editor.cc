@@ -6,16 +6,57 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#include "platform/posix/file_completion.h"
 
 namespace {
 
 // Enough to recall a long session's answers without holding every one.
-constexpr int kHistoryLength = 500;
+constexpr std::size_t kHistoryLength = 500;
+
+// The editor's own state is global, and so is what it is asking: the
+// completion hook has no other way to learn it.
+Question asking = Question::kChoice;
 
 struct FreeLine {
   void operator()(char* line) const { std::free(line); }
 };
+
+// The editor frees the list and each name with free(3). Nothing is left
+// behind when memory runs out: no list, nothing completed.
+char** CompletionList(const std::vector<std::string>& names) {
+  // A lone match comes twice: the editor tells a lone match by the first
+  // two entries being equal.
+  const std::size_t size = names.size() == 1 ? 3 : names.size() + 2;
+  char** const list = static_cast<char**>(std::calloc(size, sizeof(char*)));
+  if (list == nullptr) return nullptr;
+  list[0] = strdup(SharedFront(names).c_str());
+  for (std::size_t i = 0; i < size - 2; ++i) {
+    list[i + 1] = strdup(names[names.size() == 1 ? 0 : i].c_str());
+  }
+  for (std::size_t i = 0; i < size - 1; ++i) {
+    if (list[i] != nullptr) continue;
+    for (std::size_t j = 0; j < size - 1; ++j) std::free(list[j]);
+    std::free(list);
+    return nullptr;
+  }
+  return list;
+}
+
+// Only a file name has anything to complete. The whole line is the word, so
+// a name with spaces completes as one; what is offered is inserted as it
+// is, with nothing after it (a folder's "/" is part of its name).
+char** CompleteAnswer(const char* typed, int /*start*/, int /*end*/) {
+  rl_attempted_completion_over = 1;
+  rl_completion_append_character = '\0';
+  if (asking != Question::kFileName) return nullptr;
+  const std::vector<std::string> names = FileNameCompletions(typed);
+  if (names.empty()) return nullptr;
+  return CompletionList(names);
+}
 
 }  // namespace
 
@@ -28,7 +69,27 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   rl_readline_name = "employee-manager";
   rl_instream = stdin;
   rl_outstream = stdout;
-  stifle_history(kHistoryLength);
+  rl_attempted_completion_function = CompleteAnswer;
+  rl_basic_word_break_characters = "";
+  rl_completer_word_break_characters = nullptr;
+  stifle_history(static_cast<int>(kHistoryLength));
+}
+
+// The editor holds one history: it is given the list of the question being
+// asked whenever that changes.
+void LineEditorInput::ShowHistoryOf(Question question) {
+  if (question == shown_history_) return;
+  clear_history();
+  for (const std::string& line : histories_[question])
+    add_history(line.c_str());
+  shown_history_ = question;
+}
+
+void LineEditorInput::Remember(const std::string& line) {
+  std::deque<std::string>& history = histories_[shown_history_];
+  history.push_back(line);
+  add_history(line.c_str());
+  if (history.size() > kHistoryLength) history.pop_front();
 }
 
 // The editor gives nothing at Ctrl-D, at Ctrl-C (its read interrupted) and
@@ -39,13 +100,15 @@ int LineEditorInput::underflow() {
   if (stopped()) return traits_type::eof();
   if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
   const std::string prompt = output_.TakePrompt();
+  asking = question_;
+  ShowHistoryOf(question_);
   const std::unique_ptr<char, FreeLine> typed(readline(prompt.c_str()));
   if (!typed) {
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
     return StopAtNothingRead(STDIN_FILENO);
   }
   line_ = typed.get();
-  if (!line_.empty()) add_history(typed.get());
+  if (!line_.empty()) Remember(line_);
   line_ += '\n';
   setg(line_.data(), line_.data(), line_.data() + line_.size());
   return traits_type::to_int_type(*gptr());

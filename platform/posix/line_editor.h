@@ -2,11 +2,15 @@
 // knows a Hangul syllable takes two columns, so Backspace and the cursor
 // keys move over whole characters and the screen shows what is stored. The
 // editor draws the prompt itself: it is the unfinished line of output that
-// the output side held back. Up and Down recall the run's earlier answers,
-// which are kept in memory only. The user's ~/.editrc applies.
+// the output side held back. Up and Down recall the run's earlier answers
+// to the same kind of question, which are kept in memory only; Tab
+// completes the names of files at the file-name question and nothing
+// anywhere else. The user's ~/.editrc applies.
 #ifndef PLATFORM_POSIX_LINE_EDITOR_H_
 #define PLATFORM_POSIX_LINE_EDITOR_H_
 
+#include <deque>
+#include <map>
 #include <string>
 
 #include "platform/posix/prompt_holder.h"
@@ -23,12 +27,21 @@ class LineEditorInput : public TypedInput {
   /// Takes each prompt from `output`, which writes to the same terminal.
   explicit LineEditorInput(PromptHoldingBuf& output);
 
+  void Expect(Question question) override { question_ = question; }
+
  protected:
   int underflow() override;
 
  private:
+  void ShowHistoryOf(Question question);
+  // Adds `line` to the history shown, keeping the newest few hundred.
+  void Remember(const std::string& line);
+
   PromptHoldingBuf& output_;
   std::string line_;
+  Question question_ = Question::kChoice;
+  Question shown_history_ = Question::kChoice;
+  std::map<Question, std::deque<std::string>> histories_;
 };
 
 #endif  // PLATFORM_POSIX_LINE_EDITOR_H_

@@ -87,11 +87,11 @@ TEST(WideConsoleInputTest, CtrlCAbandonsTheQuestionAndReadingGoesOn) {
 
   EXPECT_EQ(input.ReadChar(), '1');
   EXPECT_TRUE(input.DiscardPendingInput());
-  EXPECT_EQ(input.ReadLine(10), std::nullopt);
+  EXPECT_EQ(input.ReadLine(10, Question::kName), std::nullopt);
   EXPECT_EQ(input.Stop(), InputStop::kInterrupted);
   EXPECT_EQ(input.ReadChar(), std::nullopt);  // sticky until resumed
   input.Resume();
-  const std::optional<String> name = input.ReadLine(10);
+  const std::optional<String> name = input.ReadLine(10, Question::kName);
   ASSERT_TRUE(name.has_value());
   EXPECT_STREQ(name->CStr(), "\xB1\xE8");
   input.ForgetInterrupt();
