@@ -13,6 +13,8 @@ asked for it, and the screen is read with capture-pane:
   it), which the save then replaces; two names sharing a front complete to
   that front and a second Tab lists both; é, which code page 949 cannot
   spell, is never offered; Tab at the menu and at a name does nothing;
+- a key typed before Hangul leaves the cursor right after it, on one row
+  and on a line that wraps;
 - Ctrl-D and Ctrl-C inside the add dialogue bring the menu back, and a later
   add and list show the earlier employee intact; Ctrl-C at the menu shows the
   menu again;
@@ -190,6 +192,33 @@ def completion(tmux, folder):
     tmux.wait_prompt(MENU_PROMPT)
 
 
+def cursor_after_insert(tmux):
+    """A key typed before double-width characters leaves the cursor right
+    after it, on one row and on a wrapped line alike."""
+    search = "검색할 사원이름을 입력하세요. >>"
+    # The prompt takes 33 columns: on a 100-column row 33 syllables fit,
+    # the 34th starts the second row, which holds the other 27.
+    for syllables, end, left, column in ((5, 33 + 2 * 5, 3, 33 + 2 * 2 + 1),
+                                         (60, 2 * 27, 10, 2 * 17 + 1)):
+        tmux.answer(MENU_PROMPT, "2")
+        tmux.wait_prompt(search)
+        tmux.text("가" * syllables)
+        tmux.wait("the syllables were not shown",
+                  lambda: tmux.cursor()[0] == end)
+        _, row = tmux.cursor()
+        tmux.keys(*["Left"] * left)
+        tmux.text("X")
+        tmux.wait("X was not shown",
+                  lambda: "X" + "가" * left in tmux.cursor_line())
+        tmux.settle()
+        if tmux.cursor() != (column, row):
+            raise Failed("after %d syllables, %d Left and X the cursor is at "
+                         "%r, not %r" % (syllables, left, tmux.cursor(),
+                                         (column, row)))
+        tmux.keys("C-c")
+        tmux.wait_prompt(MENU_PROMPT)
+
+
 def session(tmux, folder):
     # Correcting a name: the screen shows exactly what is stored.
     tmux.answer(MENU_PROMPT, "1")
@@ -228,6 +257,7 @@ def session(tmux, folder):
                           for line in tmux.screen()) == 2)
 
     completion(tmux, folder)
+    cursor_after_insert(tmux)
 
     # Ctrl-D on an empty answer and Ctrl-C on a typed one abandon the add
     # dialogue; Ctrl-C at the menu asks again.

@@ -21,8 +21,8 @@ class FileCompletionTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = std::string(pattern) + "/";
     for (const char* name :
-         {u8"2026년 12월 명단.txt", u8"2026년 11월 명단.txt", u8"가.txt", u8"각.txt",
-          ".hidden", "\xC3\xA9",  // é: no CP949 character
+         {u8"2026년 12월 명단.txt", u8"2026년 11월 명단.txt", u8"가.txt",
+          u8"각.txt", ".hidden", "\xC3\xA9",  // é: no CP949 character
           "a\x1b]0;t\x07", "\xB0\xA1.txt", "plain.txt"}) {
       Create(name, false);
     }
@@ -58,8 +58,9 @@ TEST_F(FileCompletionTest, NamesAsTheyAreOnDiskThatSurviveCp949) {
       {u8"총무팀/", {u8"총무팀/2026년 12월 명단.txt"}},
       {"2026", {u8"2026년 11월 명단.txt", u8"2026년 12월 명단.txt"}},
       {u8"2026년 12", {u8"2026년 12월 명단.txt"}},
-      {"", {u8"2026년 11월 명단.txt", u8"2026년 12월 명단.txt", "plain.txt",
-            u8"가.txt", u8"각.txt", u8"총무팀/"}},
+      {"",
+       {u8"2026년 11월 명단.txt", u8"2026년 12월 명단.txt", "plain.txt",
+        u8"가.txt", u8"각.txt", u8"총무팀/"}},
       {".", {".hidden"}},
       {"\xC3", {}},
       {"nothing", {}},

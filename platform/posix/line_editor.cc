@@ -73,6 +73,15 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   rl_basic_word_break_characters = "";
   rl_completer_word_break_characters = nullptr;
   stifle_history(static_cast<int>(kHistoryLength));
+  // When the terminal can insert characters, the editor inserts a key typed
+  // before two or more double-width characters that way and then puts the
+  // cursor one column too far right (its own count, not the terminal's).
+  // Without those capabilities it rewrites the rest of the line, which it
+  // counts right.
+  for (const char* capability :
+       {"settc IC \"\"", "settc ic \"\"", "settc im \"\""}) {
+    rl_parse_and_bind(capability);
+  }
 }
 
 // The editor holds one history: it is given the list of the question being
