@@ -121,7 +121,7 @@ def add(tmux, name, figures="150"):
 def completion(tmux, folder):
     """Tab completes file names as they are, only at the file-name question;
     Up there offers file names, never the menu choice typed before."""
-    save = "저장할 파일 이름을 입력하세요 >>"
+    save = harness.SAVE
     tmux.answer(MENU_PROMPT, "5")
     tmux.wait_prompt(save)
     tmux.keys("Up")
@@ -195,7 +195,7 @@ def completion(tmux, folder):
 def cursor_after_insert(tmux):
     """A key typed before double-width characters leaves the cursor right
     after it, on one row and on a wrapped line alike."""
-    search = "검색할 사원이름을 입력하세요. >>"
+    search = harness.SEARCH.rstrip()
     # The prompt takes 33 columns: on a 100-column row 33 syllables fit,
     # the 34th starts the second row, which holds the other 27.
     for syllables, end, left, column in ((5, 33 + 2 * 5, 3, 33 + 2 * 2 + 1),
@@ -239,7 +239,7 @@ def session(tmux, folder):
     # Up recalls answers to the same kind of question only: at a name
     # question the names, never the address, the figures or the menu
     # choices typed since.
-    search = "검색할 사원이름을 입력하세요. >>"
+    search = harness.SEARCH.rstrip()
     tmux.answer(MENU_PROMPT, "2")
     tmux.answer(search, "홍길")
     tmux.answer(MENU_PROMPT, "2")
