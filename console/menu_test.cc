@@ -127,20 +127,18 @@ TEST_F(MenuAtTerminalTest, UnsavedChangesAreAskedAboutOnce) {
 // y, Y, yes, 예 and ㅛ (the y key with the Hangul keyboard on) quit; any
 // other answer goes back to the menu.
 TEST_F(MenuAtTerminalTest, OnlyAYesQuits) {
+  const std::string quit = kMenu + kQuestion + kClosing;
   for (const char* yes : {"y", "Y", "yes", "예", "ㅛ"}) {
-    Check({yes,
-           {{std::string("q\n") + yes + "\n", kEnd}},
-           false,
-           kMenu + kQuestion + kClosing,
-           1});
+    std::string typed = "q\n";
+    typed.append(yes).append("\n");
+    Check({yes, {{typed, kEnd}}, false, quit, 1});
   }
+  const std::string back_then_quit = kMenu + kQuestion + quit;
   for (const char* other :
        {"n", "", "yes!", "yess", "ye", "예예", "ㅛㅛ", " y", "yy", "아니오"}) {
-    Check({other,
-           {{std::string("q\n") + other + "\nq\ny\n", kEnd}},
-           false,
-           kMenu + kQuestion + kMenu + kQuestion + kClosing,
-           1});
+    std::string typed = "q\n";
+    typed.append(other).append("\nq\ny\n");
+    Check({other, {{typed, kEnd}}, false, back_then_quit, 1});
   }
 }
 
