@@ -64,10 +64,11 @@ void EmployeeManager::PrintTable(std::ostream& out) const {
          "[ 급여액 ]\n";
   // Rows go into the stream's buffer; one flush at the end hands them on in
   // as few writes as the buffer allows.
-  for (std::int32_t i = 0; i < items.Count(); ++i) {
-    FieldWriter(out).Text("[").Right(i, 2, "] ");
-    items[i]->PrintRecord(out);
+  std::int32_t index = 0;
+  items.ForEach([&out, &index](const Employee& employee) {
+    FieldWriter(out).Text("[").Right(index++, 2, "] ");
+    employee.PrintRecord(out);
     out.put('\n');
-  }
+  });
   out.flush();
 }

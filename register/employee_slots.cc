@@ -3,98 +3,164 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace {
 
 constexpr std::int32_t kCapacityStep = 5;
-
-// Fingerprints are compared a block at a time (see NextCandidate).
-constexpr std::int32_t kScanBlock = 64;
+constexpr std::uint32_t kFirstBuckets = 8;
 
 }  // namespace
 
-NameFingerprint FingerprintOf(const char* name) {
+std::uint32_t HashOfName(const char* name) {
   std::uint32_t hash = 2166136261u;
   for (const char* p = name; *p != '\0'; ++p) {
     hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
   }
-  return static_cast<NameFingerprint>(hash ^ (hash >> 16));
+  // MurmurHash3's finaliser: FNV-1a alone leaves its low bits, which pick the
+  // bucket, alike for names that differ only in their last bytes.
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  hash *= 0xc2b2ae35u;
+  hash ^= hash >> 16;
+  return hash;
 }
 
-EmployeeSlots::EmployeeSlots(Fingerprinter fingerprinter,
-                             Reallocator reallocator)
-    : fingerprinter_(fingerprinter), reallocator_(reallocator) {
-  Grow();
+EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
+    : slots_(reallocator),
+      live_(reallocator),
+      buckets_(reallocator),
+      hasher_(hasher) {
+  slots_.Resize(kCapacityStep);
+  live_.Reserve(kCapacityStep);
+  buckets_.Resize(kFirstBuckets);
+  allocated_ = kCapacityStep;
+  capacity_ = kCapacityStep;
+  bucketCount_ = kFirstBuckets;
+  std::fill(buckets_.data(), buckets_.data() + bucketCount_, kNone);
 }
 
 EmployeeSlots::~EmployeeSlots() {
-  for (std::int32_t i = 0; i < count_; ++i) delete items_[i];
+  for (std::int32_t slot = 0; slot < used_; ++slot) {
+    delete slots_[slot].employee;
+  }
 }
 
-// realloc extends each array in place or moves it as one block. When the
-// second array cannot grow, the first is merely larger than capacity_ says.
-void EmployeeSlots::Grow() {
-  const std::int32_t grown = capacity_ + kCapacityStep;
-  Resize(items_, grown);
-  Resize(fingerprints_, grown);
-  capacity_ = grown;
+EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
+  NameEntry entry{hasher_(name) & (bucketCount_ - 1), kNone, kNone};
+  for (std::uint32_t last = buckets_[entry.bucket]; last != kNone;
+       last = slots_[last].nextName) {
+    // The last slot of a ring may be empty; the first never is.
+    if (slots_[slots_[last].sameName].employee->HasName(name)) {
+      entry.last = last;
+      return entry;
+    }
+    entry.previous = last;
+  }
+  return entry;
 }
 
-// On failure the array is left as it was, as realloc leaves it.
-template <typename T>
-void EmployeeSlots::Resize(Array<T>& array, std::int32_t size) {
-  // NOLINTNEXTLINE(bugprone-sizeof-expression): the slots' T is a pointer
-  const std::size_t bytes = static_cast<std::size_t>(size) * sizeof(T);
-  void* const resized = reallocator_(array.get(), bytes);
-  if (resized == nullptr) throw std::bad_alloc();
-  array.release();  // the old block is now resized or already freed
-  array.reset(static_cast<T*>(resized));
+std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
+  return entry.previous == kNone ? buckets_[entry.bucket]
+                                 : slots_[entry.previous].nextName;
+}
+
+// The new slot becomes the last of its name's ring, and takes the ring's
+// place in the bucket.
+void EmployeeSlots::Index(std::uint32_t slot) {
+  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
+  std::uint32_t& link = LinkTo(entry);
+  if (entry.last == kNone) {
+    slots_[slot].sameName = slot;
+    slots_[slot].nextName = link;
+    ++names_;
+  } else {
+    Slot& last = slots_[entry.last];
+    slots_[slot].sameName = last.sameName;
+    slots_[slot].nextName = last.nextName;
+    last.sameName = slot;
+  }
+  link = slot;
+}
+
+// Called before the slot is emptied. Only the first of a name moves the
+// ring on, past every emptied slot up to the next employee, so each emptied
+// slot is passed over once.
+void EmployeeSlots::Unindex(std::uint32_t slot) {
+  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
+  Slot& last = slots_[entry.last];
+  if (last.sameName != slot) return;
+  std::uint32_t next = slots_[slot].sameName;
+  while (next != entry.last && slots_[next].employee == nullptr) {
+    next = slots_[next].sameName;
+  }
+  if (next == slot || slots_[next].employee == nullptr) {
+    LinkTo(entry) = last.nextName;  // nobody of that name is left
+    --names_;
+  } else {
+    last.sameName = next;
+  }
 }
 
 void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
-  // Names never change after an employee is made, so neither does this.
-  const NameFingerprint fingerprint = fingerprinter_(employee->Name().CStr());
-  if (count_ == capacity_) Grow();
-  fingerprints_[count_] = fingerprint;
-  items_[count_++] = employee.release();
+  // Every allocation comes first, so that a failure changes nothing.
+  if (used_ == allocated_) {
+    const std::int32_t grown = allocated_ + kCapacityStep;
+    slots_.Resize(static_cast<std::size_t>(grown));
+    live_.Reserve(grown);
+    allocated_ = grown;
+  }
+  // A fuller table is only slower, so failing to grow it is no failure.
+  if (names_ >= bucketCount_ && bucketCount_ <= UINT32_MAX / 4 &&
+      buckets_.TryResize(std::size_t{bucketCount_} * 2)) {
+    bucketCount_ *= 2;
+    Reindex();
+  }
+  const auto slot = static_cast<std::uint32_t>(used_++);
+  slots_[slot].employee = employee.release();
+  live_.Push();
+  Index(slot);
+  if (count_ == capacity_) capacity_ += kCapacityStep;
+  ++count_;
 }
 
 std::int32_t EmployeeSlots::FindByName(const char* name) const {
-  const NameFingerprint wanted = fingerprinter_(name);
-  for (std::int32_t i = NextCandidate(0, wanted); i < count_;
-       i = NextCandidate(i + 1, wanted)) {
-    if (items_[i]->HasName(name)) return i;
-  }
-  return -1;
+  const NameEntry entry = FindEntry(name);
+  if (entry.last == kNone) return -1;
+  return live_.Rank(static_cast<std::int32_t>(slots_[entry.last].sameName));
 }
 
-// The first index from `from` on whose fingerprint is `wanted`, or count_.
-// Whole blocks are tested without an early exit, which the compiler turns
-// into vector compares; only a block with a hit is then looked at one by one.
-std::int32_t EmployeeSlots::NextCandidate(std::int32_t from,
-                                          NameFingerprint wanted) const {
-  std::int32_t i = from;
-  for (; i + kScanBlock <= count_; i += kScanBlock) {
-    // Counted in the fingerprints' own width, which keeps the vectors full.
-    NameFingerprint matches = 0;
-    for (std::int32_t j = i; j < i + kScanBlock; ++j) {
-      matches += fingerprints_[j] == wanted;
-    }
-    if (matches != 0) break;
-  }
-  for (; i < count_; ++i) {
-    if (fingerprints_[i] == wanted) return i;
-  }
-  return count_;
-}
-
-// Both copies are one memmove each: the elements are trivially copyable.
 void EmployeeSlots::RemoveAt(std::int32_t index) {
-  delete items_[index];
-  Employee** const items = items_.get();
-  NameFingerprint* const fingerprints = fingerprints_.get();
-  std::copy(items + index + 1, items + count_, items + index);
-  std::copy(fingerprints + index + 1, fingerprints + count_,
-            fingerprints + index);
+  const std::int32_t slot = live_.Select(index);
+  Unindex(static_cast<std::uint32_t>(slot));
+  std::unique_ptr<Employee> removed(
+      std::exchange(slots_[slot].employee, nullptr));
+  live_.Kill(slot);
   --count_;
+  // Compacting costs one pass over the slots in use, paid for by the
+  // removals that emptied at least half of them.
+  if (used_ - count_ > count_) Compact();
+}
+
+void EmployeeSlots::Compact() {
+  std::int32_t kept = 0;
+  for (std::int32_t slot = 0; slot < used_; ++slot) {
+    if (slots_[slot].employee != nullptr) {
+      slots_[kept++].employee = slots_[slot].employee;
+    }
+  }
+  used_ = kept;
+  live_.Reset(kept);
+  Reindex();
+}
+
+void EmployeeSlots::Reindex() {
+  std::fill(buckets_.data(), buckets_.data() + bucketCount_, kNone);
+  names_ = 0;
+  for (std::int32_t slot = 0; slot < used_; ++slot) {
+    if (slots_[slot].employee != nullptr) {
+      Index(static_cast<std::uint32_t>(slot));
+    }
+  }
 }

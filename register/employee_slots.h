@@ -1,7 +1,16 @@
-// The register's storage: one slot per employee, in the order added, and
-// beside the slots an array of name fingerprints, so that a search by name
-// reads one contiguous array and looks at an employee only where the
-// fingerprint of its name matches.
+// The register's storage: the employees in the order added, found by name
+// through a hash index and by position through a count of the slots in use.
+//
+// Slots are never moved to close a gap: a removed employee leaves an empty
+// slot behind, and once empty slots outnumber employees, one pass moves the
+// employees down over them and indexes them anew. An employee's position is
+// the number of employees in the slots before his.
+//
+// The name index chains, per hash bucket, one slot for each distinct name;
+// the employees of one name form a ring in the order added, through which
+// that slot (the last one added) leads to the first, the one a search finds.
+// A removed employee who is not the first of his name stays in the ring as an
+// empty slot until the first is removed and the ring passes over it.
 #ifndef REGISTER_EMPLOYEE_SLOTS_H_
 #define REGISTER_EMPLOYEE_SLOTS_H_
 
@@ -11,24 +20,23 @@
 #include <memory>
 
 #include "records/employee.h"
+#include "register/grown_array.h"
+#include "register/live_slots.h"
 
-/// A short digest of a name's bytes: equal names have equal fingerprints.
-using NameFingerprint = std::uint16_t;
+/// A 32-bit hash of the NUL-terminated `name`: FNV-1a, then mixed so that
+/// every bit counts in the low ones.
+std::uint32_t HashOfName(const char* name);
 
-/// The fingerprint of the NUL-terminated `name`: 32-bit FNV-1a, both halves
-/// folded into one.
-NameFingerprint FingerprintOf(const char* name);
-
-/// Owns the employees of the register in insertion order; 5, 10, 15, ...
-/// slots, never fewer.
+/// Owns the employees of the register in insertion order. Its capacity is
+/// 5, 10, 15, ...: 5 more whenever an employee is added to a full register,
+/// never fewer.
 class EmployeeSlots {
  public:
-  using Fingerprinter = NameFingerprint (*)(const char* name);
-  using Reallocator = void* (*)(void* memory, std::size_t size);
+  using Hasher = std::uint32_t (*)(const char* name);
 
-  /// Room for 5 employees. Tests may replace how names are fingerprinted and
-  /// how the arrays are resized; the reallocator behaves as std::realloc.
-  explicit EmployeeSlots(Fingerprinter fingerprinter = FingerprintOf,
+  /// Room for 5 employees. Tests may replace how names are hashed and how
+  /// the arrays are resized; the reallocator behaves as std::realloc.
+  explicit EmployeeSlots(Hasher hasher = HashOfName,
                          Reallocator reallocator = std::realloc);
   EmployeeSlots(const EmployeeSlots&) = delete;
   EmployeeSlots& operator=(const EmployeeSlots&) = delete;
@@ -38,11 +46,20 @@ class EmployeeSlots {
   std::int32_t Count() const { return count_; }
   std::int32_t Capacity() const { return capacity_; }
   /// The employee at `index`, 0 <= index < Count().
-  Employee* operator[](std::int32_t index) const { return items_[index]; }
+  Employee* operator[](std::int32_t index) const {
+    return slots_[live_.Select(index)].employee;
+  }
+  /// Calls `visit` with each employee, in order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::int32_t slot = 0; slot < used_; ++slot) {
+      if (slots_[slot].employee != nullptr) visit(*slots_[slot].employee);
+    }
+  }
 
-  /// Takes `employee` into the slot after the last, growing by 5 slots when
-  /// full. If the slots cannot grow, throws std::bad_alloc, the employee is
-  /// destroyed and the slots are as they were.
+  /// Takes `employee` after the last one. If there is no memory for it,
+  /// throws std::bad_alloc, the employee is destroyed and the slots are as
+  /// they were.
   void Append(std::unique_ptr<Employee> employee);
   /// Index of the first employee named exactly `name`, or -1.
   std::int32_t FindByName(const char* name) const;
@@ -50,25 +67,41 @@ class EmployeeSlots {
   void RemoveAt(std::int32_t index);
 
  private:
-  struct Free {
-    void operator()(void* memory) const { std::free(memory); }
+  struct Slot {
+    Employee* employee;  // owned; null once removed
+    // The next slot of the same name's ring.
+    std::uint32_t sameName;
+    // For the last slot of a name: the next name's in the bucket.
+    std::uint32_t nextName;
   };
-  template <typename T>
-  using Array = std::unique_ptr<T[], Free>;
+  // Where a name's ring is chained in its bucket: the slot whose nextName
+  // leads to it (kNone: the bucket itself does), and the ring's last slot
+  // (kNone: the name is not held).
+  struct NameEntry {
+    std::uint32_t bucket;
+    std::uint32_t previous;
+    std::uint32_t last;
+  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  void Grow();
-  template <typename T>
-  void Resize(Array<T>& array, std::int32_t size);
-  std::int32_t NextCandidate(std::int32_t from, NameFingerprint wanted) const;
+  NameEntry FindEntry(const char* name) const;
+  std::uint32_t& LinkTo(const NameEntry& entry);
+  void Index(std::uint32_t slot);
+  void Unindex(std::uint32_t slot);
+  void Compact();
+  void Reindex();
 
-  // Plain pointers, so that growth and removal move the slots with realloc
-  // and memmove; the destructor deletes the employees they point to.
-  Array<Employee*> items_;
-  Array<NameFingerprint> fingerprints_;
+  GrownArray<Slot> slots_;
+  std::int32_t allocated_ = 0;  // slots
+  std::int32_t used_ = 0;       // slots, in use or empty
+  std::int32_t count_ = 0;      // employees
   std::int32_t capacity_ = 0;
-  std::int32_t count_ = 0;
-  Fingerprinter fingerprinter_;
-  Reallocator reallocator_;
+  LiveSlots live_;
+  // Heads of the name chains, a power of two of them.
+  GrownArray<std::uint32_t> buckets_;
+  std::uint32_t bucketCount_ = 0;
+  std::uint32_t names_ = 0;  // distinct names held
+  Hasher hasher_;
 };
 
 #endif  // REGISTER_EMPLOYEE_SLOTS_H_
