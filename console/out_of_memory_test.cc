@@ -54,15 +54,19 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
     const char* what;
     std::string typed;
     bool changes;  // whether the dialogue, run through, changes the register
+    // Whether it allocates at all: short texts and the register's own
+    // storage need no memory to search, change a figure or delete.
+    bool allocates;
   } sessions[] = {
-      {"add regular", "1\n1\n새사원\n123\n서울 종로구\n2007 3 5\n150\n", true},
-      {"add temporary", "1\n2\n임시\n1\n부산\n2008 1 2\n20\n", true},
-      {"add sales", "1\n3\n판매\n1\n대구\n2009 1 1\n100\n3\n", true},
-      {"search", "2\n홍길동\n", false},
-      {"change address", "3\n홍길동\n1\n제주특별자치도 제주시\n", true},
-      {"change days", "3\n김\n2\n30\n", true},
-      {"delete", "6\n김\n", true},
-      {"save", "5\n" + saved.string() + "\n", false},
+      {"add regular", "1\n1\n새사원\n123\n서울 종로구\n2007 3 5\n150\n", true,
+       true},
+      {"add temporary", "1\n2\n임시\n1\n부산\n2008 1 2\n20\n", true, true},
+      {"add sales", "1\n3\n판매\n1\n대구\n2009 1 1\n100\n3\n", true, true},
+      {"search", "2\n홍길동\n", false, false},
+      {"change address", "3\n홍길동\n1\n제주특별자치도 제주시\n", true, true},
+      {"change days", "3\n김\n2\n30\n", true, false},
+      {"delete", "6\n김\n", true, false},
+      {"save", "5\n" + saved.string() + "\n", false, true},
   };
   for (const auto& session : sessions) {
     bool failed_somewhere = false;
@@ -102,7 +106,9 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       EXPECT_EQ(FolderListing(folder), "")
           << session.what << ", allocation " << failing;
     }
-    EXPECT_TRUE(failed_somewhere) << session.what << " allocates nothing";
+    EXPECT_EQ(failed_somewhere, session.allocates)
+        << session.what
+        << (session.allocates ? " allocates nothing" : " allocates");
   }
   {
     // Closed before the folder goes: Windows removes no open file.

@@ -1,8 +1,11 @@
 #include "input/console_input.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <ostream>
-#include <string>
+#include <string_view>
 
 #include "text/cp949.h"
 
@@ -30,6 +33,9 @@ bool ContinuesFigure(int byte) {
 // Enough for a sign and every significant digit of a 32-bit value plus one,
 // so anything longer is known to be out of range without storing it.
 constexpr std::size_t kNumberDigitsKept = 12;
+
+// Lines read with a buffer up to this size are gathered on the stack.
+constexpr std::size_t kSmallLine = 64;
 
 }  // namespace
 
@@ -132,18 +138,51 @@ std::optional<String> ConsoleInput::ReadLine(std::size_t size,
   if (Peek() == EOF) return std::nullopt;
   // One byte past the limit is enough to tell whether the last character
   // fits; the rest of a long line is dropped as it comes.
-  std::string kept;
-  std::size_t length = 0;
-  for (std::optional<char> byte = ReadChar(); byte && *byte != kLineBreak;
-       byte = ReadChar()) {
-    if (kept.size() <= limit) kept += *byte;
-    ++length;
+  char small[kSmallLine];
+  std::unique_ptr<char[]> large;
+  char* kept = small;
+  if (limit + 1 > sizeof small) {
+    large = std::make_unique<char[]>(limit + 1);
+    kept = large.get();
   }
+  std::size_t length = 0;
+  const auto keep = [&](const char* bytes, std::size_t count) {
+    if (length <= limit) {
+      std::memcpy(kept + length, bytes, std::min(count, limit + 1 - length));
+    }
+    length += count;
+  };
+  for (int byte = Peek(); byte != EOF && byte != kLineBreak; byte = Peek()) {
+    const std::streamsize buffered = source_.Buffered();
+    if (held_cr_ || buffered <= 0) {
+      const char one = static_cast<char>(byte);
+      keep(&one, 1);
+      Consume();
+      continue;
+    }
+    // The line's bytes up to its break, or to the end of what is buffered,
+    // in one piece. A CR last in the piece is left to Peek(), which tells
+    // whether the line break follows it; the first byte is no CR, since
+    // Peek() looked past that already.
+    const char* const bytes = source_.BufferedBytes();
+    const auto* const line_break = static_cast<const char*>(
+        std::memchr(bytes, kLineBreak, static_cast<std::size_t>(buffered)));
+    std::size_t piece = line_break != nullptr
+                            ? static_cast<std::size_t>(line_break - bytes)
+                            : static_cast<std::size_t>(buffered);
+    if (bytes[piece - 1] == '\r') --piece;
+    keep(bytes, piece);
+    last_consumed_ = static_cast<unsigned char>(bytes[piece - 1]);
+    source_.TakeBuffered(static_cast<std::streamsize>(piece));
+  }
+  if (Peek() == kLineBreak) Consume();
   if (CutShort()) return std::nullopt;
-  kept.resize(cp949::FittingPrefix(kept, limit));
+  const std::size_t fitting = cp949::FittingPrefix(
+      std::string_view(kept, std::min(length, limit + 1)), limit);
   // A NUL byte ends the stored text as surely as the limit does.
-  line_was_cut_ = kept.size() < length || kept.find('\0') != std::string::npos;
-  return String(kept.c_str());
+  line_was_cut_ =
+      fitting < length || std::memchr(kept, '\0', fitting) != nullptr;
+  return String(kept, fitting);
 }
 
 ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {

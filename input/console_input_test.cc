@@ -130,6 +130,47 @@ TEST(ConsoleInputTest, LinesKeepWholeCharactersThatFit) {
   }
 }
 
+// A line is taken from the source's buffer a run at a time; wherever the
+// source cuts its pieces, a CR right before a line break belongs to the
+// break and any other CR, or a NUL, is a byte of the line.
+TEST(ConsoleInputTest, LinesReadTheSameWhereverThePiecesEnd) {
+  const struct {
+    std::string typed;
+    const char* line;
+    bool cut;
+    const char* rest;
+  } cases[] = {
+      {"ab\r\nnext", "ab", false, "next"},
+      {"a\rb\nnext", "a\rb", false, "next"},
+      {"\r\r\nnext", "\r", false, "next"},
+      {"\r\nnext", "", false, "next"},
+      {"ab\r", "ab\r", false, ""},
+      {"abc\r\r", "abc\r\r", false, ""},
+      {"12345678\r9\n", "12345678\r", true, ""},
+      {"123456789\r\nnext", "123456789", false, "next"},
+      {std::string("x\0y\r\nnext", 9), "x", true, "next"},
+      {"가나다라마바\r\nnext", "가나다라", true, "next"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      ScriptedSource source({{c.typed, InputStop::kEnd}}, piece, false);
+      std::ostringstream screen;
+      ConsoleInput input(source, screen);
+      const std::optional<String> line = input.ReadLine(10);
+      ASSERT_TRUE(line) << c.typed << ", pieces of " << piece;
+      EXPECT_STREQ(line->CStr(), c.line) << c.typed << ", pieces of " << piece;
+      EXPECT_EQ(input.LineWasCut(), c.cut)
+          << c.typed << ", pieces of " << piece;
+      std::string rest;
+      for (std::optional<char> byte = input.ReadChar(); byte;
+           byte = input.ReadChar()) {
+        rest += *byte;
+      }
+      EXPECT_EQ(rest, c.rest) << c.typed << ", pieces of " << piece;
+    }
+  }
+}
+
 // However long a line is, only a buffer's worth of it is kept.
 TEST(ConsoleInputTest, AVeryLongLineKeepsItsFront) {
   Keyboard keyboard(std::string(1 << 20, 'x') + "\nnext");

@@ -80,6 +80,13 @@ class InputSource : public std::streambuf {
   /// Says what the line read next answers; until told again, every line
   /// answers the same kind of question.
   virtual void Expect(Question /*question*/) {}
+
+  /// The bytes already read ahead and not yet taken, for a reader that
+  /// looks through them in place; Buffered() may be 0 whatever is to come.
+  const char* BufferedBytes() const { return gptr(); }
+  std::streamsize Buffered() const { return egptr() - gptr(); }
+  /// Takes `count` <= Buffered() bytes, as that many sbumpc() calls would.
+  void TakeBuffered(std::streamsize count) { gbump(static_cast<int>(count)); }
 };
 
 /// A source that reads another one and passes on its stops.

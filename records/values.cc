@@ -4,40 +4,69 @@
 #include <ostream>
 #include <utility>
 
-namespace {
-
-char* CopyOf(const char* text) {
-  const std::size_t size = std::strlen(text) + 1;
-  char* bytes = new char[size];
-  std::memcpy(bytes, text, size);
-  return bytes;
+void String::Make(const char* bytes, std::size_t size) {
+  if (size <= kInline) {
+    std::memcpy(storage_, bytes, size);
+    SetInline(size);
+    return;
+  }
+  char* const copy = new char[size + 1];
+  std::memcpy(copy, bytes, size);
+  copy[size] = '\0';
+  std::memcpy(storage_, &copy, sizeof copy);
+  storage_[kInline] = static_cast<char>(kOnHeap);
 }
 
-}  // namespace
+String::String(const char* text) { Make(text, std::strlen(text)); }
 
-String::String() : bytes_(CopyOf("")) {}
+String::String(const char* bytes, std::size_t size) {
+  const void* const nul = std::memchr(bytes, '\0', size);
+  if (nul != nullptr) size = static_cast<const char*>(nul) - bytes;
+  Make(bytes, size);
+}
 
-String::String(const char* text) : bytes_(CopyOf(text)) {}
+String::String(const String& other) {
+  if (other.OnHeap()) {
+    const char* const bytes = other.HeapBytes();
+    Make(bytes, std::strlen(bytes));
+  } else {
+    std::memcpy(storage_, other.storage_, sizeof storage_);
+  }
+}
 
-String::String(const String& other) : bytes_(CopyOf(other.bytes_)) {}
+String::String(String&& other) noexcept {
+  std::memcpy(storage_, other.storage_, sizeof storage_);
+  other.SetInline(0);
+}
 
 // The copy is made before the old bytes go, so self-assignment and a failed
 // allocation both leave the value intact.
 String& String::operator=(const String& other) {
   String copy(other);
-  std::swap(bytes_, copy.bytes_);
+  std::swap(storage_, copy.storage_);
+  return *this;
+}
+
+String& String::operator=(String&& other) noexcept {
+  String taken(std::move(other));
+  std::swap(storage_, taken.storage_);
   return *this;
 }
 
 String& String::operator=(const char* text) { return *this = String(text); }
 
-String::~String() { delete[] bytes_; }
+String::~String() {
+  if (OnHeap()) delete[] HeapBytes();
+}
 
-std::size_t String::Length() const { return std::strlen(bytes_); }
+std::size_t String::Length() const {
+  if (OnHeap()) return std::strlen(HeapBytes());
+  return kInline - static_cast<unsigned char>(storage_[kInline]);
+}
 
 // strcmp orders by unsigned bytes, which is what a CP949 name needs.
 int String::Compare(const char* text) const {
-  return std::strcmp(bytes_, text);
+  return std::strcmp(CStr(), text);
 }
 
 std::ostream& operator<<(std::ostream& out, const String& text) {

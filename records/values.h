@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 
 // Every literal of the program is meant to reach the console as code page 949.
@@ -19,28 +20,56 @@ static_assert(sizeof("한") == 3 &&
               "texts must be compiled as code page 949 (-fexec-charset=CP949)");
 #endif
 
-/// An owned, deep-copied, NUL-terminated byte text.
+/// An owned, deep-copied, NUL-terminated byte text. Up to 15 bytes are kept
+/// inside the object itself, a longer text in an array of its own.
 class String {
  public:
   /// An empty text.
-  String();
+  String() noexcept { SetInline(0); }
   /// A copy of the NUL-terminated `text`; a text is a String, implicitly.
   String(const char* text);  // NOLINT(google-explicit-constructor)
+  /// A copy of the `size` bytes at `bytes`, up to the first NUL among them.
+  String(const char* bytes, std::size_t size);
   String(const String& other);
+  /// Takes the other's bytes and leaves it empty.
+  String(String&& other) noexcept;
   String& operator=(const String& other);
+  String& operator=(String&& other) noexcept;
   /// Replaces the value with a copy of the NUL-terminated `text`.
   String& operator=(const char* text);
   ~String();
 
   /// The bytes, NUL-terminated; never null.
-  const char* CStr() const { return bytes_; }
+  const char* CStr() const { return OnHeap() ? HeapBytes() : storage_; }
   /// Number of bytes before the NUL.
   std::size_t Length() const;
   /// Three-way comparison with `text` by unsigned bytes; zero means equal.
   int Compare(const char* text) const;
 
  private:
-  char* bytes_;
+  // The last byte of the storage tells where the bytes are: kOnHeap, or the
+  // number of bytes the inline text falls short of kInline, which for the
+  // longest inline text is 0, its NUL.
+  static constexpr std::size_t kInline = 15;
+  static constexpr unsigned char kOnHeap = 0xFF;
+
+  bool OnHeap() const {
+    return static_cast<unsigned char>(storage_[kInline]) == kOnHeap;
+  }
+  char* HeapBytes() const {
+    char* bytes = nullptr;
+    std::memcpy(&bytes, storage_, sizeof bytes);
+    return bytes;
+  }
+  // Makes an inline text of `size` bytes, without setting them but the NUL.
+  void SetInline(std::size_t size) {
+    storage_[size] = '\0';
+    storage_[kInline] = static_cast<char>(kInline - size);
+  }
+  // Sets the value of a String being made to a copy of `size` bytes.
+  void Make(const char* bytes, std::size_t size);
+
+  alignas(char*) char storage_[kInline + 1];
 };
 
 /// Writes the bytes as one formatted item: width and adjustment apply.

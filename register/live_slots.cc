@@ -95,8 +95,8 @@ std::int32_t LiveSlots::LiveBefore(std::int32_t words) const {
 }
 
 void LiveSlots::AddToCount(std::int32_t word, std::int32_t change) {
-  const std::int32_t words = WordOf(size_ + 63) > word ? WordOf(size_ + 63)
-                                                       : word + 1;
+  const std::int32_t words =
+      WordOf(size_ + 63) > word ? WordOf(size_ + 63) : word + 1;
   for (std::int32_t node = word + 1; node <= words; node += LowestBit(node)) {
     counts_[node - 1] += change;
   }

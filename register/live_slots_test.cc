@@ -36,10 +36,12 @@ TEST(LiveSlotsTest, RanksAndSelectsAgreeWithAPlainList) {
     std::int32_t rank = 0;
     for (std::size_t i = 0; i < model.size(); ++i) {
       const auto slot = static_cast<std::int32_t>(i);
-      ASSERT_EQ(live.IsLive(slot), model[i]) << "step " << step << " slot " << i;
+      ASSERT_EQ(live.IsLive(slot), model[i])
+          << "step " << step << " slot " << i;
       ASSERT_EQ(live.Rank(slot), rank) << "step " << step << " slot " << i;
       if (model[i]) {
-        ASSERT_EQ(live.Select(rank), slot) << "step " << step << " rank " << rank;
+        ASSERT_EQ(live.Select(rank), slot)
+            << "step " << step << " rank " << rank;
         ++rank;
       }
     }
