@@ -61,11 +61,16 @@ test-package: package
 	$(ENSURE) python
 	cmake --build $(BUILD_DIR) --target check-package
 
+# The bulk job's sizes; add 1000000 for the largest, which takes minutes
+# (most of them the sqlite3 shell's).
+BENCH_SIZES ?= 1000,10000,100000
+BENCH_RUNS ?= 3
 bench: all
-	$(ENSURE) python
-	cmake --build $(BUILD_DIR) --target peak-memory
+	$(ENSURE) bench
+	cmake --build $(BUILD_DIR) --target peak-memory start-time
 	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
-	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
+	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory \
+	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS)
 	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
 # AFL++ on standard input, under the sanitizers, for FUZZ_SECONDS.

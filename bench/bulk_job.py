@@ -2,19 +2,27 @@
 
 The job: add N employees (a third of each kind), list them all, save the
 table to a file, search each by name, change each one's salary or days
-worked, delete each, quit. The same job is given to the sqlite3 shell on a
-table with an index on name, which is what a user with a long list might
-take instead, when sqlite3 is installed. The floor is `cat` of the program's
+worked, delete each, quit. The deletions run in insertion order, in reverse
+order and in a random order, since a register that is cheap to shrink at
+one end only would look well on the first alone. The same job is given to
+the sqlite3 shell on a table with an index on name, which is what a user
+with a long list might take instead. The floor is `cat` of the program's
 input and output through the same pipe. Each is run several times in turn
-and the medians are reported, with the ratios and the program's peak
-resident memory per employee.
+and the medians are reported, with the ratios, the program's peak resident
+memory per employee, and its start-up time beside that of /bin/true and of
+`sqlite3 :memory: .quit`.
 
-usage: bulk_job.py PROGRAM LAUNCHER [--sizes 1000,10000,100000] [--runs 3]
-(LAUNCHER is the peak-memory helper built beside the program.)
+Both programs run with LC_ALL=ko_KR.CP949, a Korean legacy locale, so that
+the program's streams stay raw code page 949 whatever the caller's locale.
+
+usage: bulk_job.py PROGRAM PEAK_MEMORY START_TIME [--sizes 1000,10000,100000]
+       [--orders insertion,reverse,random] [--runs 3]
+(PEAK_MEMORY and START_TIME are the helpers built beside the program.)
 """
 
 import argparse
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -22,14 +30,25 @@ import tempfile
 import time
 
 KINDS = ["일반직", "임시직", "세일즈"]
+ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
 
 
 def names(count):
-    # 9 bytes in CP949: the longest name the add dialogue keeps.
-    return ["사원%05d" % i for i in range(count)]
+    # 9 bytes in CP949, the longest name the add dialogue keeps, and unique
+    # up to ten million.
+    return ["사%07d" % i for i in range(count)]
 
 
-def program_input(count):
+def deletion_order(count, order):
+    doomed = names(count)
+    if order == "reverse":
+        doomed.reverse()
+    elif order == "random":
+        random.Random(7).shuffle(doomed)
+    return doomed
+
+
+def program_input(count, order):
     parts = []
     for i, name in enumerate(names(count)):
         kind = i % 3 + 1
@@ -43,12 +62,12 @@ def program_input(count):
     for i, name in enumerate(names(count)):
         # Choice 2 changes a regular or sales salary, or temporary days.
         parts.append("3\n%s\n2\n%d\n" % (name, 200 + i % 9))
-    parts += ["6\n%s\n" % name for name in names(count)]
+    parts += ["6\n%s\n" % name for name in deletion_order(count, order)]
     parts.append("q\n")
     return "".join(parts).encode("cp949")
 
 
-def sqlite_input(count):
+def sqlite_input(count, order):
     pay = ("case kind when '일반직' then salary"
            " when '임시직' then days * (select wage from rate)"
            " else cast(volume * (select commission from rate) + salary as int)"
@@ -82,13 +101,13 @@ def sqlite_input(count):
         lines.append("update emp set %s = %d where %s;"
                      % (column, 200 + i % 9, first % name))
     lines += ["delete from emp where %s;" % (first % name)
-              for name in names(count)]
+              for name in deletion_order(count, order)]
     return "\n".join(lines).encode("utf-8")
 
 
 def timed(command, data, folder):
     start = time.perf_counter()
-    result = subprocess.run(command, input=data, cwd=folder,
+    result = subprocess.run(command, input=data, cwd=folder, env=ENVIRONMENT,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if result.returncode != 0:
         raise SystemExit("%s failed with status %d"
@@ -98,12 +117,13 @@ def timed(command, data, folder):
 
 def peak_kib(launcher, program, data, folder):
     result = subprocess.run([launcher, program], input=data, cwd=folder,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            env=ENVIRONMENT, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
     return int(result.stderr.split()[-1])
 
 
-def measure(program, launcher, count, runs, sqlite):
-    data = program_input(count)
+def measure(program, count, order, runs, sqlite):
+    data = program_input(count, order)
     with tempfile.TemporaryDirectory() as folder:
         _, output = timed([program], data, folder)
         with open(os.path.join(folder, "in"), "wb") as f:
@@ -114,41 +134,74 @@ def measure(program, launcher, count, runs, sqlite):
                     "io-floor": (["sh", "-c", "cat in; cat out"], b"")}
         if sqlite:
             commands["sqlite3+index"] = ([sqlite, ":memory:"],
-                                         sqlite_input(count))
+                                         sqlite_input(count, order))
         times = {what: [] for what in commands}
         for _ in range(runs):
             for what, (command, given) in commands.items():
                 times[what].append(timed(command, given, folder)[0])
-        median = {what: statistics.median(t) for what, t in times.items()}
+    median = {what: statistics.median(t) for what, t in times.items()}
+    line = "%9d  %-9s %9.3f s" % (count, order, median["program"])
+    if sqlite:
+        line += " %9.3f s %7.3f" % (median["sqlite3+index"],
+                                    median["program"] / median["sqlite3+index"])
+    else:
+        line += " %11s %7s" % ("-", "-")
+    line += " %8.3f s %6.2f" % (median["io-floor"],
+                                median["program"] / median["io-floor"])
+    print(line, flush=True)
+
+
+def bytes_per_employee(program, launcher, count):
+    data = program_input(count, "insertion")
+    with tempfile.TemporaryDirectory() as folder:
         start = peak_kib(launcher, program, b"q\n", folder)
         peak = peak_kib(launcher, program, data, folder)
+    return peak, (peak - start) * 1024 / count
 
-    print("%d employees (medians of %d runs, %d bytes of output):"
-          % (count, runs, len(output)))
-    for what, seconds in median.items():
-        print("  %-14s %9.3f s" % (what, seconds))
-    print("  program / io-floor       %7.2f"
-          % (median["program"] / median["io-floor"]))
-    if sqlite:
-        print("  program / sqlite3+index  %7.3f"
-              % (median["program"] / median["sqlite3+index"]))
-    print("  peak memory %d KiB, %.0f bytes per employee above start-up"
-          % (peak, (peak - start) * 1024 / count))
+
+def start_up(timer, command):
+    result = subprocess.run([timer, "500", "q\n"] + command, env=ENVIRONMENT,
+                            stdout=subprocess.PIPE, check=True)
+    return float(result.stdout)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("launcher")
+    parser.add_argument("timer")
     parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--orders", default="insertion,reverse,random")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
+    program = os.path.abspath(args.program)
     sqlite = shutil.which("sqlite3")
     if not sqlite:
         print("sqlite3 is not installed: the job is timed without it")
-    for count in (int(size) for size in args.sizes.split(",")):
-        measure(os.path.abspath(args.program), os.path.abspath(args.launcher),
-                count, args.runs, sqlite)
+    sizes = [int(size) for size in args.sizes.split(",")]
+
+    print("Bulk job, medians of %d runs (deletion order as given):" % args.runs)
+    print("%9s  %-9s %11s %11s %7s %10s %6s" % (
+        "employees", "order", "program", "sqlite3+ix", "ratio", "io-floor",
+        "ratio"))
+    for count in sizes:
+        for order in args.orders.split(","):
+            measure(program, count, order, args.runs, sqlite)
+
+    print("Peak memory of the job:")
+    for count in sizes:
+        peak, per_employee = bytes_per_employee(
+            program, os.path.abspath(args.launcher), count)
+        print("%9d employees: %d KiB, %.0f bytes per employee above start-up"
+              % (count, peak, per_employee))
+
+    print("Start-up through a pipe, median of 500 runs:")
+    timer = os.path.abspath(args.timer)
+    starts = [("employee-manager", [program]), ("/bin/true", ["/bin/true"])]
+    if sqlite:
+        starts.append(("sqlite3 :memory: .quit", [sqlite, ":memory:", ".quit"]))
+    for what, command in starts:
+        print("  %-24s %7.3f ms" % (what, start_up(timer, command)))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 # more. Each job names its sets:
 #   build    the compiler, CMake, make and the program's own libraries
 #   test     GoogleTest, Python, valgrind, groff and tmux, for make test
-#   python   Python, for make bench and make test-package
+#   python   Python, for make test-package
+#   bench    Python and the sqlite3 shell, which make bench compares with
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   tidy     clang-tidy
 #   format   clang-format
@@ -24,6 +25,7 @@ packages_of() {
     build) echo g++:g++ cmake:cmake make:make libedit-dev ;;
     test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux ;;
     python) echo python3:python3 ;;
+    bench) echo python3:python3 sqlite3:sqlite3 ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     tidy) echo clang-tidy:clang-tidy ;;
     format) echo clang-format:clang-format ;;
@@ -41,7 +43,7 @@ installed() {  # installed PACKAGE
 }
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 SET... (build, test, python, package, tidy, format, windows, windows-test, fuzz)" >&2
+  echo "usage: $0 SET... (build, test, python, bench, package, tidy, format, windows, windows-test, fuzz)" >&2
   exit 2
 fi
 
