@@ -31,8 +31,8 @@ bool RunOnce(const char* input, char** argv, double& milliseconds) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
-  for (const int descriptor : {to_child[0], to_child[1], from_child[0],
-                               from_child[1]}) {
+  for (const int descriptor :
+       {to_child[0], to_child[1], from_child[0], from_child[1]}) {
     posix_spawn_file_actions_addclose(&actions, descriptor);
   }
   const auto start = std::chrono::steady_clock::now();

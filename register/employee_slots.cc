@@ -61,6 +61,14 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
   return entry;
 }
 
+std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
+  if (index != knownIndex_) {
+    knownSlot_ = live_.Select(index);
+    knownIndex_ = index;
+  }
+  return knownSlot_;
+}
+
 std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
   return entry.previous == kNone ? buckets_[entry.bucket]
                                  : slots_[entry.previous].nextName;
@@ -128,11 +136,14 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
 std::int32_t EmployeeSlots::FindByName(const char* name) const {
   const NameEntry entry = FindEntry(name);
   if (entry.last == kNone) return -1;
-  return live_.Rank(static_cast<std::int32_t>(slots_[entry.last].sameName));
+  knownSlot_ = static_cast<std::int32_t>(slots_[entry.last].sameName);
+  knownIndex_ = live_.Rank(knownSlot_);
+  return knownIndex_;
 }
 
 void EmployeeSlots::RemoveAt(std::int32_t index) {
-  const std::int32_t slot = live_.Select(index);
+  const std::int32_t slot = SlotAt(index);
+  knownIndex_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
   std::unique_ptr<Employee> removed(
       std::exchange(slots_[slot].employee, nullptr));

@@ -47,7 +47,7 @@ class EmployeeSlots {
   std::int32_t Capacity() const { return capacity_; }
   /// The employee at `index`, 0 <= index < Count().
   Employee* operator[](std::int32_t index) const {
-    return slots_[live_.Select(index)].employee;
+    return slots_[SlotAt(index)].employee;
   }
   /// Calls `visit` with each employee, in order.
   template <typename Visit>
@@ -84,6 +84,7 @@ class EmployeeSlots {
   };
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
+  std::int32_t SlotAt(std::int32_t index) const;
   NameEntry FindEntry(const char* name) const;
   std::uint32_t& LinkTo(const NameEntry& entry);
   void Index(std::uint32_t slot);
@@ -97,6 +98,10 @@ class EmployeeSlots {
   std::int32_t count_ = 0;      // employees
   std::int32_t capacity_ = 0;
   LiveSlots live_;
+  // The last position asked for or found and its slot: a dialogue finds an
+  // employee and then works on the same index. Removals forget it.
+  mutable std::int32_t knownIndex_ = -1;
+  mutable std::int32_t knownSlot_ = -1;
   // Heads of the name chains, a power of two of them.
   GrownArray<std::uint32_t> buckets_;
   std::uint32_t bucketCount_ = 0;
