@@ -1,7 +1,8 @@
 // Saving on Windows. The name is the file system's UTF-16 one spelt in
 // UTF-8 (see file_names.h), and is opened by its UTF-16 form, so a Korean
 // name is right whatever the system's ANSI code page. The
-// file is written in text mode, so its line ends are CR LF. A reserved device
+// file's line ends are CR LF, made in the program's own buffer and written
+// in binary mode, a whole buffer at a time. A reserved device
 // name (CON, NUL, COM1, ...), a path of MAX_PATH characters or more (the
 // limit of a program that has not declared itself long-path aware), a
 // read-only file or any other name the system refuses is a failed save.
@@ -14,6 +15,7 @@
 #include <ostream>
 
 #include "platform/descriptor_streams.h"
+#include "platform/windows/crlf_output.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -39,9 +41,9 @@ class TemporaryFile {
     if (!kept_) DeleteFileW(path_);
   }
 
-  /// Opens it for writing in the C runtime's text mode.
+  /// Opens it for writing in binary mode.
   bool Open() {
-    descriptor_ = _wopen(path_, _O_WRONLY | _O_TRUNC | _O_TEXT);
+    descriptor_ = _wopen(path_, _O_WRONLY | _O_TRUNC | _O_BINARY);
     return descriptor_ >= 0;
   }
   int descriptor() const { return descriptor_; }
@@ -62,7 +64,8 @@ class TemporaryFile {
 // Writes everything and puts it on the disk.
 bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
   FdOutput buffer(descriptor);
-  std::ostream out(&buffer);
+  CrLfOutput lines(buffer);
+  std::ostream out(&lines);
   write(out);
   out.flush();
   return out && buffer.ErrorNumber() == 0 && _commit(descriptor) == 0;

@@ -1,9 +1,13 @@
 // The console on Windows. A standard handle that is a console window is read
 // and written in UTF-16, so Korean is right on any console code page; pipes
-// and files are the C runtime's descriptors in text mode (CR LF line ends,
-// and a Ctrl-Z byte in piped input ends it), bytes otherwise as on Linux.
+// and files are the C runtime's descriptors, bytes otherwise as on Linux.
+// Input is read in text mode (CR LF line ends, and a Ctrl-Z byte in piped
+// input ends it); output gets its CR LF line ends in the program's own
+// buffer and is written in binary mode, a whole buffer at a time.
 #include "platform/system_console.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 
 #include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
+#include "platform/windows/crlf_output.h"
 #include "platform/windows/wide_console.h"
 
 namespace {
@@ -122,6 +127,9 @@ class WindowsConsole : public SystemConsole {
     if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
       window_output_ = std::make_unique<WideConsoleOutput>(window_);
       output_ = window_output_.get();
+    } else {
+      _setmode(1, _O_BINARY);
+      output_ = &lines_;
     }
   }
 
@@ -136,15 +144,17 @@ class WindowsConsole : public SystemConsole {
       window_output_->Finish();
       return window_output_->ErrorNumber();
     }
-    stdout_.pubsync();
+    lines_.pubsync();
     return stdout_.ErrorNumber();
   }
 
  private:
   Win32Console window_;
-  // Descriptors 0 and 1 in the C runtime's text mode.
+  // Descriptors 0 and 2 in the C runtime's text mode, 1 in binary mode
+  // behind the line ends' translation.
   FdInput stdin_;
   FdOutput stdout_;
+  CrLfOutput lines_{stdout_};
   FdOutput stderr_;
   std::unique_ptr<ControlShownBuf> errors_shown_;
   std::unique_ptr<WideConsoleInput> window_input_;
