@@ -156,7 +156,7 @@ TEST(ConsoleInputTest, LinesReadTheSameWhereverThePiecesEnd) {
       ScriptedSource source({{c.typed, InputStop::kEnd}}, piece, false);
       std::ostringstream screen;
       ConsoleInput input(source, screen);
-      const std::optional<String> line = input.ReadLine(10);
+      const std::optional<String> line = input.ReadLine(10, Question::kName);
       ASSERT_TRUE(line) << c.typed << ", pieces of " << piece;
       EXPECT_STREQ(line->CStr(), c.line) << c.typed << ", pieces of " << piece;
       EXPECT_EQ(input.LineWasCut(), c.cut)

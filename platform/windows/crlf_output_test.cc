@@ -21,15 +21,16 @@ TEST(CrLfOutputTest, EveryLineFeedGetsItsCarriageReturn) {
       {"a\nb\n\nc", "a\r\nb\r\n\r\nc"},
       {"x\r\ny", "x\r\r\ny"},
       {std::string(40000, 'k') + "\n" + std::string(20000, '\n'),
-       std::string(40000, 'k') + "\r\n" + [] {
-         std::string breaks;
-         for (int i = 0; i < 20000; ++i) breaks += "\r\n";
-         return breaks;
-       }()},
+       std::string(40000, 'k') + "\r\n" +
+           [] {
+             std::string breaks;
+             for (int i = 0; i < 20000; ++i) breaks += "\r\n";
+             return breaks;
+           }()},
   };
   for (const auto& c : cases) {
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{7},
-                                    std::size_t{70000}}) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{7}, std::size_t{70000}}) {
       std::stringbuf target;
       {
         CrLfOutput crlf(target);
