@@ -110,10 +110,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return {};
 }
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
                                      std::ostream& out, std::ostream& err) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const CommandLine command_line = ParseCommandLine(arguments);
   switch (command_line.action) {
     case CommandLineAction::kRunSession:

@@ -27,12 +27,12 @@ struct CommandLine {
 /// an operand is refused only when no option decided.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-/// Carries out `argv` when it asks for anything but the session: the help
-/// (Korean, CP949, on `out`, which presents it as the dialogues are), the
-/// version on `out`, or a complaint on `err`. Returns the exit status then
-/// (whether `out` got through is the console's to tell), nothing when the
-/// session is to start.
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv,
+/// Carries out `arguments` (those after the program's name, as CP949) when
+/// they ask for anything but the session: the help (Korean, CP949, on
+/// `out`, which presents it as the dialogues are), the version on `out`, or
+/// a complaint on `err`. Returns the exit status then (whether `out` got
+/// through is the console's to tell), nothing when the session is to start.
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
                                      std::ostream& out, std::ostream& err);
 
 #endif  // CONSOLE_COMMAND_LINE_H_

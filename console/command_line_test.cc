@@ -72,18 +72,17 @@ TEST(ParseCommandLineTest, DecidesAsGetoptLongWould) {
 }
 
 struct AnswerCase {
-  std::vector<const char*> argv;
+  std::vector<std::string> arguments;
   std::optional<int> status;
   bool writes_out;
   std::string err;
 };
 
 const AnswerCase kAnswerCases[] = {
-    {{"employee-manager"}, std::nullopt, false, ""},
     {{}, std::nullopt, false, ""},
-    {{"employee-manager", "--version"}, 0, true, ""},
-    {{"employee-manager", "-h"}, 0, true, ""},
-    {{"./employee-manager", "-x"},
+    {{"--version"}, 0, true, ""},
+    {{"-h"}, 0, true, ""},
+    {{"-x"},
      2,
      false,
      "employee-manager: invalid option -- 'x'\n"
@@ -94,9 +93,10 @@ TEST(AnswerCommandLineTest, WritesWhereEachAnswerBelongs) {
   for (const AnswerCase& test : kAnswerCases) {
     std::ostringstream out;
     std::ostringstream err;
-    const std::optional<int> status = AnswerCommandLine(
-        static_cast<int>(test.argv.size()), test.argv.data(), out, err);
-    const std::string shown = test.argv.size() > 1 ? test.argv[1] : "(none)";
+    const std::optional<int> status =
+        AnswerCommandLine(test.arguments, out, err);
+    const std::string shown =
+        test.arguments.empty() ? "(none)" : test.arguments[0];
     EXPECT_EQ(status, test.status) << shown;
     EXPECT_EQ(!out.str().empty(), test.writes_out) << shown;
     EXPECT_EQ(err.str(), test.err) << shown;

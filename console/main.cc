@@ -1,12 +1,16 @@
 // The entry point: one register, one console, one run of the menu, unless
 // the command line asks for something else. The exit status tells a script
-// whether the command line was right and the session's input and output got
-// through.
+// whether the command line was right, the session's input and output got
+// through and, for a script, whether everything it asked for was done; a
+// person at a terminal has seen every message, and q gives 0 there.
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "console/command_line.h"
 #include "console/version.h"
@@ -15,9 +19,20 @@
 
 namespace {
 
-int Fail(std::ostream& err, const char* what, int error) {
-  err << kProgramName << ": " << what << ": " << std::strerror(error) << '\n';
-  return 1;
+constexpr int kExitFailure = 1;
+
+int Fail(std::ostream& err, const char* what, const char* why) {
+  err << kProgramName << ": " << what << ": " << why << '\n';
+  return kExitFailure;
+}
+
+// Reading never fails with EILSEQ: it is the console's word for bytes that
+// are not in the encoding the user's locale names.
+const char* DescribeReadError(int error) {
+  if (error == EILSEQ) {
+    return "not valid UTF-8 (a CP949 script needs LC_ALL=ko_KR.CP949)";
+  }
+  return std::strerror(error);
 }
 
 }  // namespace
@@ -29,25 +44,33 @@ int main(int argc, char** argv) {
     std::ostream err(&console->errors());
     err << std::unitbuf;
     int read_error = 0;
+    bool undone = false;
     std::optional<int> answered;
     {
       std::ostream out(&console->output());
-      answered = AnswerCommandLine(argc, argv, out, err);
+      answered = AnswerCommandLine(console->Arguments(argc, argv), out, err);
       if (!answered) {
-        EmployeeManager manager(console->input(), out);
+        EmployeeManager manager(console->input(), out, console->FileNames());
         read_error = manager.Run();
+        undone =
+            manager.LeftSomethingUndone() && !console->input().Interactive();
       }
     }
     const int write_error = console->FinishOutput();
     int status = answered.value_or(0);
-    if (read_error != 0)
-      status = Fail(err, "cannot read standard input", read_error);
+    if (read_error != 0) {
+      status = Fail(err, "cannot read standard input",
+                    DescribeReadError(read_error));
+    } else if (undone) {
+      status = kExitFailure;
+    }
     if (write_error != 0) {
-      status = Fail(err, "cannot write standard output", write_error);
+      status =
+          Fail(err, "cannot write standard output", std::strerror(write_error));
     }
     return status;
   } catch (const std::exception& error) {
     std::cerr << kProgramName << ": " << error.what() << '\n';
-    return 1;
+    return kExitFailure;
   }
 }

@@ -154,10 +154,15 @@ bool EmployeeManager::ConfirmQuit() {
 // running out of memory part-way leaves it as it was and the user can still
 // save.
 void EmployeeManager::RunDialogue(void (EmployeeManager::*dialogue)()) {
+  const std::size_t unanswered = consoleIn.UnansweredQuestions();
   try {
     (this->*dialogue)();
   } catch (const std::bad_alloc&) {
     consoleOut << "메모리가 부족하여 처리하지 못했습니다. \n";
+    somethingUndone = true;
+  }
+  if (consoleIn.UnansweredQuestions() != unanswered && !consoleIn.Resumable()) {
+    somethingUndone = true;
   }
 }
 

@@ -17,12 +17,15 @@ void EmployeeManager::SaveEmployees() {
       consoleIn.ReadLine(kFileNameSize, Question::kFileName);
   if (!fileName) return;
   const std::optional<std::string> path =
-      consoleIn.LineWasCut() ? std::nullopt : FileSystemName(fileName->CStr());
+      consoleIn.LineWasCut()
+          ? std::nullopt
+          : FileSystemName(fileName->CStr(), fileNameSpelling);
   const bool saved =
       path && SaveFile(*path, [this](std::ostream& file) { PrintTable(file); });
   if (saved) {
     MarkSaved();
   } else {
     consoleOut << "파일을 저장하지 못했습니다. \n";
+    somethingUndone = true;
   }
 }

@@ -80,6 +80,11 @@ void ConsoleInput::Consume() {
   last_consumed_ = source_.sbumpc();
 }
 
+std::nullopt_t ConsoleInput::NoAnswer() {
+  ++unanswered_;
+  return std::nullopt;
+}
+
 void ConsoleInput::Resume() {
   if (stop_.Lift()) {
     source_.Resume();
@@ -135,7 +140,7 @@ std::optional<String> ConsoleInput::ReadLine(std::size_t size,
                                              Question question) {
   source_.Expect(question);
   const std::size_t limit = size - 1;
-  if (Peek() == EOF) return std::nullopt;
+  if (Peek() == EOF) return NoAnswer();
   // One byte past the limit is enough to tell whether the last character
   // fits; the rest of a long line is dropped as it comes.
   char small[kSmallLine];
@@ -176,7 +181,7 @@ std::optional<String> ConsoleInput::ReadLine(std::size_t size,
     source_.TakeBuffered(static_cast<std::streamsize>(piece));
   }
   if (Peek() == kLineBreak) Consume();
-  if (CutShort()) return std::nullopt;
+  if (CutShort()) return NoAnswer();
   const std::size_t fitting = cp949::FittingPrefix(
       std::string_view(kept, std::min(length, limit + 1)), limit);
   // A NUL byte ends the stored text as surely as the limit does.
@@ -226,8 +231,10 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
 std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
   out_ << prompt;
   source_.Expect(Question::kChoice);
-  if (!DiscardPendingInput()) return std::nullopt;
-  return ReadChar();
+  if (!DiscardPendingInput()) return NoAnswer();
+  const std::optional<char> choice = ReadChar();
+  if (!choice) return NoAnswer();
+  return choice;
 }
 
 std::optional<std::int32_t> ConsoleInput::AskNumber(const char* prompt) {
@@ -252,7 +259,10 @@ bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
       read = ReadNumber(values[i]);
     }
     if (read == Number::kRead) return true;
-    if (read == Number::kStopped) return false;
+    if (read == Number::kStopped) {
+      NoAnswer();
+      return false;
+    }
     // Told even when the bad number's line was the last of the input, so
     // the output always shows why the answer was refused.
     SkipRestOfLine();

@@ -92,6 +92,9 @@ class ConsoleInput {
   bool Interactive() const { return source_.Interactive(); }
   /// Forgets an interrupt that came while nothing was being read.
   void ForgetInterrupt() { source_.ForgetInterrupt(); }
+  /// How many questions (a line, a number, a date, a choice asked) have
+  /// gone without their answer because input stopped.
+  std::size_t UnansweredQuestions() const { return unanswered_; }
 
  private:
   enum class Number { kRead, kBad, kStopped };
@@ -104,12 +107,15 @@ class ConsoleInput {
   int SourceByte();
   int Peek();
   void Consume();
+  // Counts a question that got no answer; gives what the read returns then.
+  std::nullopt_t NoAnswer();
 
   InputSource& source_;
   std::ostream& out_;
   int last_consumed_ = '\n';
   bool held_cr_ = false;  // a CR taken from the source that is not a line end
   bool line_was_cut_ = false;
+  std::size_t unanswered_ = 0;
   StickyStop stop_;
 };
 

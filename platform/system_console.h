@@ -1,12 +1,17 @@
 // The one seam between the program and the platform's console: standard
 // input and output as this platform presents them to the dialogues, which
-// read and write code page 949 whatever the console speaks.
+// read and write code page 949 whatever the console speaks. What the user's
+// system speaks is decided once, when the console opens, and everything else
+// that meets the system's text (the command line, file names) asks here.
 #ifndef PLATFORM_SYSTEM_CONSOLE_H_
 #define PLATFORM_SYSTEM_CONSOLE_H_
 
 #include <memory>
 #include <streambuf>
+#include <string>
+#include <vector>
 
+#include "platform/file_names.h"
 #include "platform/input_source.h"
 
 /// The process's standard input and output, ready for the dialogues.
@@ -23,6 +28,12 @@ class SystemConsole {
   /// Writes out whatever output is still held; gives the system's error
   /// number of the first write to standard output that failed, or 0.
   virtual int FinishOutput() = 0;
+  /// The arguments that follow the program's name, as CP949; `argc` and
+  /// `argv` are main()'s.
+  virtual std::vector<std::string> Arguments(int argc,
+                                             const char* const* argv) const = 0;
+  /// How file names are spelled here.
+  virtual NameSpelling FileNames() const = 0;
 };
 
 /// Sets up this platform's console for the process's standard streams.

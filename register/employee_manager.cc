@@ -5,8 +5,9 @@
 
 #include "records/field_writer.h"
 
-EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out)
-    : consoleOut(out), consoleIn(in, out) {}
+EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
+                                 NameSpelling fileNames)
+    : fileNameSpelling(fileNames), consoleOut(out), consoleIn(in, out) {}
 
 EmployeeManager::~EmployeeManager() = default;
 

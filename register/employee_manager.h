@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "input/console_input.h"
+#include "platform/file_names.h"
 #include "platform/input_source.h"
 #include "records/employee.h"
 #include "register/employee_slots.h"
@@ -18,8 +19,10 @@
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {
  public:
-  /// An empty register, talking to the console through `in` and `out`.
-  EmployeeManager(InputSource& in, std::ostream& out);
+  /// An empty register, talking to the console through `in` and `out`, and
+  /// saving under file names spelled as `fileNames` says.
+  EmployeeManager(InputSource& in, std::ostream& out,
+                  NameSpelling fileNames = NameSpelling::kUtf8);
   EmployeeManager(const EmployeeManager&) = delete;
   EmployeeManager& operator=(const EmployeeManager&) = delete;
   ~EmployeeManager();
@@ -58,6 +61,12 @@ class EmployeeManager {
   /// Records that the register as it is now has been saved.
   void MarkSaved() { unsavedChanges = false; }
 
+  /// True when something the input asked for was not done: a save failed,
+  /// a dialogue ran out of memory, or the input ended (or failed) before a
+  /// dialogue had its answers. What the user took back at a terminal does
+  /// not count.
+  bool LeftSomethingUndone() const { return somethingUndone; }
+
   // The console front end.
 
   /// The main menu loop; returns on q or when input stops for good, with
@@ -79,7 +88,8 @@ class EmployeeManager {
   void DeleteEmployee();
 
  private:
-  // Runs one menu option; running out of memory in it is told, not fatal.
+  // Runs one menu option; running out of memory in it is told, not fatal,
+  // and is noted as undone, as is a question left without its answer.
   void RunDialogue(void (EmployeeManager::*dialogue)());
   // Whether the user, asked at a terminal when changes are unsaved, still
   // wants to quit (console/menu.cc).
@@ -101,6 +111,8 @@ class EmployeeManager {
 
   EmployeeSlots items;
   bool unsavedChanges = false;
+  bool somethingUndone = false;
+  const NameSpelling fileNameSpelling;
 
   std::ostream& consoleOut;
   ConsoleInput consoleIn;

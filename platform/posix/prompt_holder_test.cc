@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/posix/utf8_conversion.h"
+#include "platform/utf8_streams.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ TEST(PromptHoldingBufTest, WhatIsHeldIsWrittenAtTheEnd) {
 TEST(PromptHoldingBufTest, PromptComesAsTheTerminalShowsIt) {
   std::stringbuf screen;
   PromptHoldingBuf holder(screen);
-  Cp949ToUtf8Buf converter(holder);
-  ASSERT_TRUE(converter.IsOpen());
+  Utf8Output converter(holder);
   std::ostream out(&converter);
   out << "정보\n이름: " << std::flush;
   EXPECT_EQ(screen.str(), "\xEC\xA0\x95\xEB\xB3\xB4\n");

@@ -1,6 +1,6 @@
 // The console on Linux and other POSIX systems: the standard descriptors,
-// with UTF-8 presentation where a terminal asks for it. Typed input comes
-// through the terminal's own line editing, or through libedit when both
+// with UTF-8 presentation where the user's locale asks for it. Typed input
+// comes through the terminal's own line editing, or through libedit when both
 // streams are one UTF-8 terminal; there Ctrl-C and Ctrl-D abandon a question
 // instead of ending the run.
 #include "platform/system_console.h"
@@ -8,23 +8,22 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
-#include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_input.h"
+#include "platform/posix/user_locale.h"
+#include "platform/utf8_streams.h"
 
 namespace {
 
 class PosixConsole : public SystemConsole {
  public:
-  explicit PosixConsole(const ConsoleFacts& facts)
-      : stdout_(STDOUT_FILENO), stderr_(STDERR_FILENO) {
-    if (isatty(STDERR_FILENO) == 1) {
-      errors_shown_ = std::make_unique<ControlShownBuf>(stderr_);
-    }
+  PosixConsole(const UserEncoding& encoding, const ConsoleFacts& facts)
+      : encoding_(encoding), stdout_(STDOUT_FILENO), stderr_(STDERR_FILENO) {
     std::streambuf* out = &stdout_;
     if (!facts.input_is_terminal) {
       stdin_ = std::make_unique<FdInput>(STDIN_FILENO);
@@ -39,27 +38,36 @@ class PosixConsole : public SystemConsole {
         stdin_ = std::make_unique<TerminalInput>(STDIN_FILENO);
       }
     }
-    terminal_ = std::make_unique<TerminalConsole>(*stdin_, *out, facts);
+    terminal_ =
+        std::make_unique<TerminalConsole>(*stdin_, *out, stderr_, facts);
   }
 
   InputSource& input() override { return terminal_->input(); }
   std::streambuf& output() override { return terminal_->output(); }
-  std::streambuf& errors() override {
-    if (errors_shown_) return *errors_shown_;
-    return stderr_;
-  }
+  std::streambuf& errors() override { return terminal_->errors(); }
   int FinishOutput() override {
     terminal_->output().pubsync();
     if (prompts_) prompts_->Release();
     stdout_.pubsync();
     return stdout_.ErrorNumber();
   }
+  // Arguments come in the locale's encoding, as a script's lines do.
+  std::vector<std::string> Arguments(int argc,
+                                     const char* const* argv) const override {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+      arguments.push_back(encoding_.utf8_streams ? utf8::ToCp949(argv[i])
+                                                 : std::string(argv[i]));
+    }
+    return arguments;
+  }
+  NameSpelling FileNames() const override { return encoding_.file_names; }
 
  private:
+  const UserEncoding encoding_;
   // Declared in the order each one needs the ones before it.
   FdOutput stdout_;
   FdOutput stderr_;
-  std::unique_ptr<ControlShownBuf> errors_shown_;
   std::unique_ptr<PromptHoldingBuf> prompts_;
   std::unique_ptr<InputSource> stdin_;
   std::unique_ptr<TerminalConsole> terminal_;
@@ -72,5 +80,10 @@ std::unique_ptr<SystemConsole> OpenSystemConsole() {
   // limit) must fail as a write, not end the program with the register.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  return std::make_unique<PosixConsole>(ProbeStandardStreams());
+  const UserEncoding encoding = EncodingOf(
+      CodesetOf(UserLocaleName([](const char* variable) -> const char* {
+        return std::getenv(variable);
+      })));
+  return std::make_unique<PosixConsole>(encoding,
+                                        ProbeStandardStreams(encoding));
 }

@@ -6,37 +6,46 @@
 #include "platform/posix/cp949_terminal_input.h"
 #include "platform/posix/user_locale.h"
 #include "platform/posix/utf8_conversion.h"
+#include "platform/utf8_streams.h"
 
-ConsoleFacts ProbeStandardStreams() {
+ConsoleFacts ProbeStandardStreams(const UserEncoding& encoding) {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1,
-          !UserLocaleIsKoreanLegacy()};
+          isatty(STDERR_FILENO) == 1, encoding.utf8_terminal,
+          encoding.utf8_streams};
+}
+
+TerminalConsole::Presented::Presented(std::streambuf& sink, bool is_terminal,
+                                      const ConsoleFacts& facts)
+    : shown(&sink) {
+  if (is_terminal ? facts.utf8_terminal : facts.utf8_streams) {
+    converter = std::make_unique<Utf8Output>(sink);
+    shown = converter.get();
+  }
+  if (is_terminal) {
+    controls = std::make_unique<ControlShownBuf>(*shown);
+    shown = controls.get();
+  }
 }
 
 TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
-                                 const ConsoleFacts& facts)
-    : input_(&in), output_(&out) {
-  if (facts.input_is_terminal) {
-    if (facts.utf8_terminal) {
-      auto converter = std::make_unique<Utf8ToCp949Buf>(in);
-      // Without a converter on this system the bytes are read as they come.
-      converts_input_ = converter->IsOpen();
-      if (converts_input_) in_filter_ = std::move(converter);
-    } else {
-      in_filter_ = std::make_unique<Cp949TerminalInput>(in);
+                                 std::streambuf& err, const ConsoleFacts& facts)
+    : input_(&in),
+      output_(out, facts.output_is_terminal, facts),
+      errors_(err, facts.errors_is_terminal, facts) {
+  if (!facts.input_is_terminal) {
+    if (facts.utf8_streams) {
+      in_filter_ = std::make_unique<Utf8ScriptInput>(in);
+      converts_input_ = true;
     }
-    if (in_filter_) input_ = in_filter_.get();
+  } else if (facts.utf8_terminal) {
+    auto converter = std::make_unique<Utf8ToCp949Buf>(in);
+    // Without a converter on this system the bytes are read as they come.
+    converts_input_ = converter->IsOpen();
+    if (converts_input_) in_filter_ = std::move(converter);
+  } else {
+    in_filter_ = std::make_unique<Cp949TerminalInput>(in);
   }
-  if (facts.output_is_terminal && facts.utf8_terminal) {
-    auto converter = std::make_unique<Cp949ToUtf8Buf>(out);
-    if (converter->IsOpen()) {
-      out_converter_ = std::move(converter);
-      output_ = out_converter_.get();
-    }
-  }
-  if (facts.output_is_terminal) {
-    out_shown_ = std::make_unique<ControlShownBuf>(*output_);
-    output_ = out_shown_.get();
-  }
+  if (in_filter_) input_ = in_filter_.get();
 }
 
 TerminalConsole::~TerminalConsole() = default;

@@ -3,10 +3,12 @@
 // each stream that is such a terminal. At a CP949 terminal nothing is
 // converted, but a typed line loses the lone lead byte that the kernel's
 // one-byte Backspace can leave at its end. A terminal of either kind is
-// shown control bytes as "?". Pipes and files get the CP949 bytes
-// unchanged. Whether each stream is a terminal, and what a terminal
-// speaks, are facts found once at start and passed in, so the decision can
-// be tested without a terminal.
+// shown control bytes as "?". Pipes and files speak UTF-8 only when the
+// locale says so, and then bytes that are not UTF-8 end the input;
+// otherwise they get the CP949 bytes unchanged. Standard error follows the
+// same rule as standard output. Whether each stream is a terminal, and what
+// terminals and scripts speak, are facts found once at start and passed in,
+// so the decision can be tested without a terminal.
 #ifndef PLATFORM_POSIX_TERMINAL_CONSOLE_H_
 #define PLATFORM_POSIX_TERMINAL_CONSOLE_H_
 
@@ -19,33 +21,47 @@
 struct ConsoleFacts {
   bool input_is_terminal;
   bool output_is_terminal;
+  bool errors_is_terminal;
   bool utf8_terminal;  ///< A terminal here speaks UTF-8, not CP949.
+  bool utf8_streams;   ///< A pipe or a file here speaks UTF-8, not CP949.
 };
 
-/// The facts of this process's standard input and output.
-ConsoleFacts ProbeStandardStreams();
+struct UserEncoding;
 
-/// Standard input and output as the dialogues see them: CP949 either way.
+/// The facts of this process's standard streams, for the user's `encoding`.
+ConsoleFacts ProbeStandardStreams(const UserEncoding& encoding);
+
+/// Standard input, output and error as the dialogues see them: CP949 either
+/// way.
 class TerminalConsole {
  public:
-  /// Wraps `in` and `out` as each one's facts ask.
-  TerminalConsole(InputSource& in, std::streambuf& out,
+  /// Wraps `in`, `out` and `err` as each one's facts ask.
+  TerminalConsole(InputSource& in, std::streambuf& out, std::streambuf& err,
                   const ConsoleFacts& facts);
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
   ~TerminalConsole();
 
   InputSource& input() { return *input_; }
-  std::streambuf& output() { return *output_; }
+  std::streambuf& output() { return *output_.shown; }
+  std::streambuf& errors() { return *errors_.shown; }
   bool ConvertsInput() const { return converts_input_; }
-  bool ConvertsOutput() const { return out_converter_ != nullptr; }
+  bool ConvertsOutput() const { return output_.converter != nullptr; }
 
  private:
+  // One output stream: the sink, converted and shown as its facts ask.
+  struct Presented {
+    Presented(std::streambuf& sink, bool is_terminal,
+              const ConsoleFacts& facts);
+    std::unique_ptr<std::streambuf> converter;
+    std::unique_ptr<std::streambuf> controls;
+    std::streambuf* shown;
+  };
+
   std::unique_ptr<InputFilter> in_filter_;
-  std::unique_ptr<std::streambuf> out_converter_;
-  std::unique_ptr<std::streambuf> out_shown_;
   InputSource* input_;
-  std::streambuf* output_;
+  Presented output_;
+  Presented errors_;
   bool converts_input_ = false;
 };
 

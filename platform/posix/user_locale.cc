@@ -1,21 +1,10 @@
 #include "platform/posix/user_locale.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-const char* UserLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* const value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-// A locale name is language_TERRITORY.codeset@modifier; a name without a dot
-// is taken as a codeset alone.
-bool NamesKoreanLegacyCodeset(const char* locale) {
-  if (locale == nullptr) return false;
+Codeset CodesetOf(const char* locale) {
+  if (locale == nullptr) return Codeset::kNone;
   const char* const dot = std::strchr(locale, '.');
   std::string codeset;
   for (const char* p = dot != nullptr ? dot + 1 : locale;
@@ -27,9 +16,28 @@ bool NamesKoreanLegacyCodeset(const char* locale) {
       codeset += *p;
     }
   }
-  return codeset == "euckr" || codeset == "cp949" || codeset == "uhc";
+  if (codeset == "utf8") return Codeset::kUtf8;
+  if (codeset == "euckr" || codeset == "cp949" || codeset == "uhc") {
+    return Codeset::kKoreanLegacy;
+  }
+  // Without a dot, "C" and "POSIX" are names of locales, not codesets.
+  if (codeset.empty() ||
+      (dot == nullptr && (codeset == "c" || codeset == "posix"))) {
+    return Codeset::kNone;
+  }
+  return Codeset::kOther;
 }
 
-bool UserLocaleIsKoreanLegacy() {
-  return NamesKoreanLegacyCodeset(UserLocaleName());
+const char* UserLocaleName(Environment environment) {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* const value = environment(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+UserEncoding EncodingOf(Codeset codeset) {
+  const bool legacy = codeset == Codeset::kKoreanLegacy;
+  return {!legacy, codeset == Codeset::kUtf8,
+          legacy ? NameSpelling::kCp949 : NameSpelling::kUtf8};
 }

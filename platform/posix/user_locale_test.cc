@@ -2,122 +2,122 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/file_names.h"
 
 namespace {
 
-TEST(NamesKoreanLegacyCodesetTest, AnyCaseAndPunctuation) {
+TEST(CodesetOfTest, AnyCaseAndPunctuation) {
   const struct {
     const char* locale;
-    bool legacy;
+    Codeset codeset;
   } cases[] = {
-      {"ko_KR.EUC-KR", true},
-      {"ko_KR.eucKR", true},
-      {"ko_KR.euckr", true},
-      {"ko_KR.CP949", true},
-      {"ko_KR.cp-949", true},
-      {"ko_KR.UHC", true},
-      {"EUC_KR", true},
-      {"ko_KR.eucKR@x", true},
-      {"ko_KR.UTF-8", false},
-      {"ko_KR", false},
-      {"C", false},
-      {"POSIX", false},
-      {"C.UTF-8", false},
-      {"en_US.ISO-8859-1", false},
-      {"ko_KR.EUC-KR2", false},
-      {"uhc.UTF-8", false},
-      {"", false},
-      {nullptr, false},
+      {"ko_KR.EUC-KR", Codeset::kKoreanLegacy},
+      {"ko_KR.eucKR", Codeset::kKoreanLegacy},
+      {"ko_KR.euckr", Codeset::kKoreanLegacy},
+      {"ko_KR.CP949", Codeset::kKoreanLegacy},
+      {"ko_KR.cp-949", Codeset::kKoreanLegacy},
+      {"ko_KR.UHC", Codeset::kKoreanLegacy},
+      {"EUC_KR", Codeset::kKoreanLegacy},
+      {"ko_KR.eucKR@x", Codeset::kKoreanLegacy},
+      {"ko_KR.EUC-KR2", Codeset::kOther},
+      {"C.UTF-8", Codeset::kUtf8},
+      {"ko_KR.UTF-8", Codeset::kUtf8},
+      {"en_US.utf8", Codeset::kUtf8},
+      {"de_DE.Utf_8@euro", Codeset::kUtf8},
+      {"uhc.UTF-8", Codeset::kUtf8},
+      {"UTF-8", Codeset::kUtf8},
+      {"ko_KR.UTF-16", Codeset::kOther},
+      {"en_US.ISO-8859-1", Codeset::kOther},
+      {"ko_KR", Codeset::kOther},
+      {"C", Codeset::kNone},
+      {"POSIX", Codeset::kNone},
+      {"ko_KR.", Codeset::kNone},
+      {"", Codeset::kNone},
+      {nullptr, Codeset::kNone},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NamesKoreanLegacyCodeset(c.locale), c.legacy)
+    EXPECT_EQ(CodesetOf(c.locale), c.codeset)
         << (c.locale ? c.locale : "(null)");
   }
 }
 
-// Sets the locale variables for one test and puts them back afterwards.
-class LocaleEnvironmentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* name : kVariables) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value == nullptr ? std::nullopt
-                                        : std::optional<std::string>(value));
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i]) {
-        setenv(kVariables[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kVariables[i]);
-      }
-    }
-  }
-  // Sets LC_ALL, LC_CTYPE and LANG; null unsets one.
-  static void Set(const char* lc_all, const char* lc_ctype, const char* lang) {
-    const char* values[] = {lc_all, lc_ctype, lang};
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (values[i] != nullptr) {
-        setenv(kVariables[i], values[i], 1);
-      } else {
-        unsetenv(kVariables[i]);
-      }
-    }
-  }
-  static constexpr const char* kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
-};
+// The environment of one case: LC_ALL, LC_CTYPE and LANG, null for unset.
+const char* const* g_variables = nullptr;
 
-TEST_F(LocaleEnvironmentTest, TheFirstNonEmptyVariableIsTheLocale) {
+const char* Lookup(const char* variable) {
+  const char* const names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (std::strcmp(variable, names[i]) == 0) return g_variables[i];
+  }
+  return nullptr;
+}
+
+TEST(UserLocaleNameTest, TheFirstNonEmptyVariableIsTheLocale) {
   const struct {
-    const char* lc_all;
-    const char* lc_ctype;
-    const char* lang;
-    bool legacy;
+    const char* variables[3];
+    const char* locale;
   } cases[] = {
-      {nullptr, nullptr, "ko_KR.CP949", true},  // named is enough
-      {nullptr, "ko_KR.eucKR", "C.UTF-8", true},
-      {"C", "ko_KR.eucKR", "ko_KR.eucKR", false},  // LC_ALL rules
-      {"", "", "ko_KR.UHC", true},                 // empty means unset
-      {nullptr, nullptr, "C", false},
-      {nullptr, nullptr, nullptr, false},
-      {"ko_KR.UTF-8", nullptr, "ko_KR.EUC-KR", false},
+      {{nullptr, nullptr, "ko_KR.CP949"}, "ko_KR.CP949"},
+      {{nullptr, "ko_KR.eucKR", "C.UTF-8"}, "ko_KR.eucKR"},
+      {{"C", "ko_KR.eucKR", "ko_KR.eucKR"}, "C"},  // LC_ALL rules
+      {{"", "", "ko_KR.UHC"}, "ko_KR.UHC"},        // empty means unset
+      {{"", nullptr, ""}, nullptr},
+      {{nullptr, nullptr, nullptr}, nullptr},
   };
   for (const auto& c : cases) {
-    Set(c.lc_all, c.lc_ctype, c.lang);
-    EXPECT_EQ(UserLocaleIsKoreanLegacy(), c.legacy)
-        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
-        << " " << (c.lang ? c.lang : "-");
+    g_variables = c.variables;
+    const char* const locale = UserLocaleName(Lookup);
+    EXPECT_EQ(locale ? std::string(locale) : "(none)",
+              c.locale ? std::string(c.locale) : "(none)");
+  }
+}
+
+// A terminal speaks UTF-8 unless the codeset is Korean legacy; pipes and
+// files only when the locale says UTF-8; file names as the terminal.
+TEST(EncodingOfTest, EachStreamAndTheFileNames) {
+  const struct {
+    Codeset codeset;
+    bool utf8_terminal;
+    bool utf8_streams;
+    NameSpelling names;
+  } cases[] = {
+      {Codeset::kUtf8, true, true, NameSpelling::kUtf8},
+      {Codeset::kNone, true, false, NameSpelling::kUtf8},
+      {Codeset::kOther, true, false, NameSpelling::kUtf8},
+      {Codeset::kKoreanLegacy, false, false, NameSpelling::kCp949},
+  };
+  for (const auto& c : cases) {
+    const UserEncoding encoding = EncodingOf(c.codeset);
+    EXPECT_EQ(encoding.utf8_terminal, c.utf8_terminal)
+        << static_cast<int>(c.codeset);
+    EXPECT_EQ(encoding.utf8_streams, c.utf8_streams)
+        << static_cast<int>(c.codeset);
+    EXPECT_EQ(encoding.file_names, c.names) << static_cast<int>(c.codeset);
   }
 }
 
 // "사원" is BB E7 BF F8 in CP949 and EC 82 AC EC 9B 90 in UTF-8.
-TEST_F(LocaleEnvironmentTest, FileNamesAreUtf8UnlessTheLocaleIsKoreanLegacy) {
+TEST(FileSystemNameTest, Utf8OrTheTypedBytes) {
   const struct {
-    const char* lang;
+    NameSpelling spelling;
     const char* typed;
     std::optional<std::string> name;
   } cases[] = {
-      {"C", "사원.txt", "\xEC\x82\xAC\xEC\x9B\x90.txt"},
-      {nullptr, "사원.txt", "\xEC\x82\xAC\xEC\x9B\x90.txt"},
-      {"C.UTF-8", "dir/a b.txt", "dir/a b.txt"},
-      {"C.UTF-8", "a\xFF.txt", std::nullopt},     // no CP949 character
-      {"C.UTF-8", "\xBB\xE7\xBF", std::nullopt},  // cut short
-      {"ko_KR.eucKR", "사원.txt", "\xBB\xE7\xBF\xF8.txt"},
-      {"ko_KR.CP949", "a\xFF.txt", "a\xFF.txt"},  // bytes as they are
-      {"C", "", ""},
+      {NameSpelling::kUtf8, "사원.txt", "\xEC\x82\xAC\xEC\x9B\x90.txt"},
+      {NameSpelling::kUtf8, "dir/a b.txt", "dir/a b.txt"},
+      {NameSpelling::kUtf8, "a\xFF.txt", std::nullopt},     // no character
+      {NameSpelling::kUtf8, "\xBB\xE7\xBF", std::nullopt},  // cut short
+      {NameSpelling::kUtf8, "", ""},
+      {NameSpelling::kCp949, "사원.txt", "\xBB\xE7\xBF\xF8.txt"},
+      {NameSpelling::kCp949, "a\xFF.txt", "a\xFF.txt"},  // bytes as they are
   };
   for (const auto& c : cases) {
-    Set(nullptr, nullptr, c.lang);
-    EXPECT_EQ(FileSystemName(c.typed), c.name)
-        << (c.lang ? c.lang : "-") << " " << c.typed;
+    EXPECT_EQ(FileSystemName(c.typed, c.spelling), c.name)
+        << static_cast<int>(c.spelling) << " " << c.typed;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/text_conversion.h"
 #include "text/cp949.h"
 
 namespace {
@@ -106,41 +107,6 @@ int Converter::ConvertChunk(char*& in, std::size_t& in_left,
   return error;
 }
 
-Cp949ToUtf8Buf::Cp949ToUtf8Buf(std::streambuf& sink)
-    : sink_(sink), converter_("UTF-8", "CP949") {}
-
-Cp949ToUtf8Buf::~Cp949ToUtf8Buf() {
-  Drain(true);
-  sink_.pubsync();
-}
-
-int Cp949ToUtf8Buf::overflow(int byte) {
-  if (!Traits::eq_int_type(byte, Traits::eof())) {
-    staged_ += Traits::to_char_type(byte);
-  }
-  return Traits::not_eof(byte);
-}
-
-std::streamsize Cp949ToUtf8Buf::xsputn(const char* bytes,
-                                       std::streamsize count) {
-  staged_.append(bytes, static_cast<std::size_t>(count));
-  // Large writes are passed on as they come; small ones wait for a flush.
-  if (staged_.size() >= 4096) Drain(false);
-  return count;
-}
-
-int Cp949ToUtf8Buf::sync() {
-  Drain(false);
-  return sink_.pubsync();
-}
-
-void Cp949ToUtf8Buf::Drain(bool final) {
-  converter_.Convert(staged_, converted_, final, SkipCp949Character);
-  sink_.sputn(converted_.data(),
-              static_cast<std::streamsize>(converted_.size()));
-  converted_.clear();
-}
-
 Utf8ToCp949Buf::Utf8ToCp949Buf(InputSource& source)
     : InputFilter(source), converter_("CP949", "UTF-8") {}
 
@@ -174,3 +140,22 @@ void Utf8ToCp949Buf::Reset() {
   staged_.clear();
   converted_.clear();
 }
+
+// Each converter is opened once, at the first text it is given, and kept
+// for the rest of the run.
+namespace text_conversion {
+
+std::size_t AppendUtf8(std::string_view bytes, bool final, std::string& out) {
+  static Converter to_utf8("UTF-8", "CP949");
+  std::string input(bytes);
+  to_utf8.Convert(input, out, final, SkipCp949Character);
+  return bytes.size() - input.size();
+}
+
+void AppendCp949(std::string_view utf8, std::string& out) {
+  static Converter to_cp949("CP949", "UTF-8");
+  std::string input(utf8);
+  to_cp949.Convert(input, out, true, SkipUtf8Sequence);
+}
+
+}  // namespace text_conversion

@@ -1,9 +1,8 @@
-// Conversion between the program's code page 949 and a UTF-8 terminal, as
-// stream buffers that sit under the console's one output stream and one
-// input reader. The dialogues never see them: they write and read CP949.
-// Bytes with no counterpart become "?": an invalid CP949 byte on the way
-// out, a character CP949 lacks (or broken UTF-8) on the way in. Both hold
-// no more than a few kilobytes, however long a line is.
+// Conversion between the program's code page 949 and UTF-8 by iconv(3): the
+// converter itself, and the input side of a UTF-8 terminal, a stream buffer
+// that sits under the console's one input reader. The dialogues never see
+// it: they read CP949. A character CP949 lacks, or broken UTF-8, becomes
+// "?", and it holds no more than a few kilobytes, however long a line is.
 #ifndef PLATFORM_POSIX_UTF8_CONVERSION_H_
 #define PLATFORM_POSIX_UTF8_CONVERSION_H_
 
@@ -43,28 +42,6 @@ class Converter {
   int ConvertChunk(char*& in, std::size_t& in_left, std::string& output);
 
   iconv_t descriptor_;
-};
-
-/// Output: takes CP949 bytes, writes UTF-8 to `sink`.
-class Cp949ToUtf8Buf : public std::streambuf {
- public:
-  explicit Cp949ToUtf8Buf(std::streambuf& sink);
-  ~Cp949ToUtf8Buf() override;
-  /// False when this system cannot convert (the buffer then passes bytes on).
-  bool IsOpen() const { return converter_.IsOpen(); }
-
- protected:
-  int overflow(int byte) override;
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
-  int sync() override;
-
- private:
-  void Drain(bool final);
-
-  std::streambuf& sink_;
-  Converter converter_;
-  std::string staged_;
-  std::string converted_;
 };
 
 /// Input: reads UTF-8 from `source`, gives it as CP949 bytes. It converts

@@ -14,51 +14,6 @@ namespace {
 constexpr char kHongCp949[] = "\xC8\xAB";
 constexpr char kHongUtf8[] = "\xED\x99\x8D";
 
-TEST(Cp949ToUtf8Test, ConvertsWhatIsWritten) {
-  const struct {
-    std::string written;
-    std::string shown;
-  } cases[] = {
-      {"홍길동 ok\n", "\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99 ok\n"},
-      // The lone first byte the invalid-choice message echoes.
-      {"-> \xB0\n", "-> ?\n"},
-      {"\xFF"
-       "a",
-       "?a"},
-      {"\xB0", "?"},  // still incomplete when the output ends
-  };
-  for (const auto& c : cases) {
-    std::stringbuf screen;
-    {
-      Cp949ToUtf8Buf converter(screen);
-      ASSERT_TRUE(converter.IsOpen());
-      std::ostream out(&converter);
-      out << c.written << std::flush;
-    }
-    EXPECT_EQ(screen.str(), c.shown) << c.written;
-  }
-}
-
-TEST(Cp949ToUtf8Test, CharacterSplitAcrossFlushesAndBuffers) {
-  std::stringbuf screen;
-  Cp949ToUtf8Buf converter(screen);
-  std::ostream out(&converter);
-  out << kHongCp949[0] << std::flush;
-  EXPECT_EQ(screen.str(), "");  // half a character is held back
-  out << kHongCp949[1] << std::flush;
-  EXPECT_EQ(screen.str(), kHongUtf8);
-
-  // An odd number of ASCII bytes puts a syllable across every 4096-byte edge.
-  std::string many(4095, 'a');
-  for (int i = 0; i < 3000; ++i) many += kHongCp949;
-  screen.str("");
-  out.write(many.data(), static_cast<std::streamsize>(many.size()));
-  out << std::flush;
-  std::string expected(4095, 'a');
-  for (int i = 0; i < 3000; ++i) expected += kHongUtf8;
-  EXPECT_EQ(screen.str(), expected);
-}
-
 TEST(Utf8ToCp949Test, ConvertsEachLine) {
   const struct {
     std::string typed;

@@ -63,7 +63,8 @@ class FileSaveTest : public ::testing::Test {
 // Typed in CP949, the name reaches the system as UTF-16, whatever the ANSI
 // code page (wine's is 1252 here).
 TEST_F(FileSaveTest, AKoreanNameIsRightAndLinesEndInCrLf) {
-  const std::optional<std::string> name = FileSystemName(kKoreanName);
+  const std::optional<std::string> name =
+      FileSystemName(kKoreanName, NameSpelling::kUtf8);
   ASSERT_TRUE(name.has_value());
   ASSERT_TRUE(SaveFile(*name, WriteTwoLines));
   EXPECT_EQ(Contents(folder_ / kKoreanWide), "[no]\r\n[ 0] x\r\n");

@@ -1,9 +1,11 @@
 // The console on Windows. A standard handle that is a console window is read
 // and written in UTF-16, so Korean is right on any console code page; pipes
-// and files are the C runtime's descriptors, bytes otherwise as on Linux.
-// Input is read in text mode (CR LF line ends, and a Ctrl-Z byte in piped
-// input ends it); output gets its CR LF line ends in the program's own
-// buffer and is written in binary mode, a whole buffer at a time.
+// and files are the C runtime's descriptors, in the ANSI code page's
+// encoding (console_streams.h). Input is read in text mode (CR LF line ends,
+// and a Ctrl-Z byte in piped input ends it); output gets its CR LF line ends
+// in the program's own buffer and is written in binary mode, a whole buffer
+// at a time. The arguments are taken from the wide command line, so a
+// Korean one is right whatever the code page.
 #include "platform/system_console.h"
 
 #include <fcntl.h>
@@ -14,8 +16,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
+#include "platform/windows/console_streams.h"
 #include "platform/windows/crlf_output.h"
 #include "platform/windows/wide_console.h"
 
@@ -106,65 +108,66 @@ class Win32Console : public WideConsole {
 
 class WindowsConsole : public SystemConsole {
  public:
-  WindowsConsole()
+  explicit WindowsConsole(const WindowsFacts& facts)
       : window_(GetStdHandle(STD_INPUT_HANDLE),
                 GetStdHandle(STD_OUTPUT_HANDLE)),
+        error_window_(GetStdHandle(STD_INPUT_HANDLE),
+                      GetStdHandle(STD_ERROR_HANDLE)),
         stdin_(0),
-        stdout_(1),
+        stdout_(BinaryUnlessConsole(facts)),
         stderr_(2),
-        input_(&stdin_),
-        output_(&stdout_) {
-    if (IsConsole(GetStdHandle(STD_ERROR_HANDLE))) {
-      errors_shown_ = std::make_unique<ControlShownBuf>(stderr_);
-    }
-    if (IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
-      window_input_ = std::make_unique<WideConsoleInput>(window_);
-      input_ = window_input_.get();
+        streams_(window_, error_window_, {stdin_, lines_, stderr_}, facts) {
+    if (facts.input_is_console) {
       // Without its handler Ctrl-C ends the program, the system's default.
       g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       if (g_interrupt != nullptr) SetConsoleCtrlHandler(OnControlKey, TRUE);
     }
-    if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
-      window_output_ = std::make_unique<WideConsoleOutput>(window_);
-      output_ = window_output_.get();
-    } else {
-      _setmode(1, _O_BINARY);
-      output_ = &lines_;
-    }
   }
 
-  InputSource& input() override { return *input_; }
-  std::streambuf& output() override { return *output_; }
-  std::streambuf& errors() override {
-    if (errors_shown_) return *errors_shown_;
-    return stderr_;
-  }
+  InputSource& input() override { return streams_.input(); }
+  std::streambuf& output() override { return streams_.output(); }
+  std::streambuf& errors() override { return streams_.errors(); }
   int FinishOutput() override {
-    if (window_output_ != nullptr) {
-      window_output_->Finish();
-      return window_output_->ErrorNumber();
+    if (WideConsoleOutput* window = streams_.window_output()) {
+      window->Finish();
+      return window->ErrorNumber();
     }
+    streams_.output().pubsync();
     lines_.pubsync();
     return stdout_.ErrorNumber();
   }
+  // main()'s narrow arguments went through the ANSI code page, which may
+  // lack Korean; the wide command line has every character.
+  std::vector<std::string> Arguments(
+      int /*argc*/, const char* const* /*argv*/) const override {
+    return ArgumentsOf(GetCommandLineW());
+  }
+  NameSpelling FileNames() const override { return NameSpelling::kUtf8; }
 
  private:
+  // Descriptor 1, put in binary mode first when it is no console window.
+  static int BinaryUnlessConsole(const WindowsFacts& facts) {
+    if (!facts.output_is_console) _setmode(1, _O_BINARY);
+    return 1;
+  }
+
   Win32Console window_;
+  // Only ever written: standard error shown in the console window.
+  Win32Console error_window_;
   // Descriptors 0 and 2 in the C runtime's text mode, 1 in binary mode
   // behind the line ends' translation.
   FdInput stdin_;
   FdOutput stdout_;
   CrLfOutput lines_{stdout_};
   FdOutput stderr_;
-  std::unique_ptr<ControlShownBuf> errors_shown_;
-  std::unique_ptr<WideConsoleInput> window_input_;
-  std::unique_ptr<WideConsoleOutput> window_output_;
-  InputSource* input_;
-  std::streambuf* output_;
+  ConsoleStreams streams_;
 };
 
 }  // namespace
 
 std::unique_ptr<SystemConsole> OpenSystemConsole() {
-  return std::make_unique<WindowsConsole>();
+  return std::make_unique<WindowsConsole>(
+      WindowsFacts{IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
+                   IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)),
+                   IsConsole(GetStdHandle(STD_ERROR_HANDLE)), GetACP()});
 }

@@ -1,0 +1,180 @@
+#include "platform/utf8_streams.h"
+
+#include <cerrno>
+
+#include "platform/text_conversion.h"
+
+namespace {
+
+using Traits = std::streambuf::traits_type;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where the line that holds byte `at` of `text` starts.
+std::size_t LineStart(const std::string& text, std::size_t at) {
+  if (at == 0) return 0;
+  const std::size_t line_break = text.rfind('\n', at - 1);
+  return line_break == std::string::npos ? 0 : line_break + 1;
+}
+
+}  // namespace
+
+namespace utf8 {
+
+std::size_t ValidPrefix(std::string_view bytes, bool& invalid) {
+  invalid = false;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    // The second byte's range is narrower after some lead bytes: that is
+    // what rules out overlong forms, surrogates and values past U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      invalid = true;
+      return at;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+      if (at + i == bytes.size()) return at;
+      const auto next = static_cast<unsigned char>(bytes[at + i]);
+      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+        invalid = true;
+        return at;
+      }
+    }
+    at += length;
+  }
+  return at;
+}
+
+std::string ToCp949(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    bool invalid = false;
+    const std::size_t valid = ValidPrefix(text, invalid);
+    text_conversion::AppendCp949(text.substr(0, valid), out);
+    text.remove_prefix(valid);
+    if (!text.empty()) {
+      out += '?';
+      text.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+}  // namespace utf8
+
+InputStop Utf8ScriptInput::WhyStopped() const {
+  return not_utf8_ ? InputStop::kError : InputFilter::WhyStopped();
+}
+
+int Utf8ScriptInput::ErrorNumber() const {
+  return not_utf8_ ? EILSEQ : InputFilter::ErrorNumber();
+}
+
+// Whole lines are passed on as they come, and the unfinished last one is
+// held until its line break, so that bad bytes found in it stop the input
+// before any of it is read. A line longer than a piece is passed on as far
+// as it is valid, since holding it all would cost memory without bound.
+int Utf8ScriptInput::underflow() {
+  if (gptr() < egptr()) return Traits::to_int_type(*gptr());
+  converted_.clear();
+  while (converted_.empty()) {
+    if (not_utf8_) return Traits::eof();
+    char piece[kPieceSize];
+    const std::streamsize got = ReadPiece(source(), piece, kPieceSize);
+    const bool ended = got <= 0;
+    if (!ended) staged_.append(piece, static_cast<std::size_t>(got));
+    if (at_start_) {
+      const bool may_be_mark =
+          staged_.size() < kByteOrderMark.size() &&
+          kByteOrderMark.substr(0, staged_.size()) == staged_;
+      if (!ended && may_be_mark) continue;
+      if (staged_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        staged_.erase(0, kByteOrderMark.size());
+      }
+      at_start_ = false;
+    }
+    bool invalid = false;
+    const std::size_t valid = utf8::ValidPrefix(staged_, invalid);
+    // At the end a character cut short will never be finished.
+    if (ended && valid < staged_.size() &&
+        source().WhyStopped() == InputStop::kEnd) {
+      invalid = true;
+    }
+    if (invalid) {
+      not_utf8_ = true;
+      Deliver(LineStart(staged_, valid));
+      staged_.clear();
+    } else if (ended) {
+      Deliver(valid);
+      staged_.clear();
+      if (converted_.empty()) return Traits::eof();
+    } else {
+      const std::size_t lines = LineStart(staged_, valid);
+      const bool too_long =
+          valid - lines > static_cast<std::size_t>(kPieceSize);
+      Deliver(too_long ? valid : lines);
+    }
+  }
+  char* const begin = converted_.data();
+  setg(begin, begin, begin + converted_.size());
+  return Traits::to_int_type(*gptr());
+}
+
+void Utf8ScriptInput::Deliver(std::size_t length) {
+  text_conversion::AppendCp949(std::string_view(staged_).substr(0, length),
+                               converted_);
+  staged_.erase(0, length);
+}
+
+void Utf8ScriptInput::Reset() {
+  InputFilter::Reset();
+  staged_.clear();
+  converted_.clear();
+}
+
+Utf8Output::~Utf8Output() {
+  Drain(true);
+  sink_.pubsync();
+}
+
+int Utf8Output::overflow(int byte) {
+  if (!Traits::eq_int_type(byte, Traits::eof())) {
+    staged_ += Traits::to_char_type(byte);
+  }
+  return Traits::not_eof(byte);
+}
+
+std::streamsize Utf8Output::xsputn(const char* bytes, std::streamsize count) {
+  staged_.append(bytes, static_cast<std::size_t>(count));
+  // Large writes are passed on as they come; small ones wait for a flush.
+  if (staged_.size() >= 4096) Drain(false);
+  return count;
+}
+
+int Utf8Output::sync() {
+  Drain(false);
+  return sink_.pubsync();
+}
+
+void Utf8Output::Drain(bool final) {
+  staged_.erase(0, text_conversion::AppendUtf8(staged_, final, converted_));
+  sink_.sputn(converted_.data(),
+              static_cast<std::streamsize>(converted_.size()));
+  converted_.clear();
+}
