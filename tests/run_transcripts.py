@@ -2,9 +2,14 @@
 
 usage: run_transcripts.py [--wrapper "CMD ARGS"] [--windows] PROGRAM FILE...
 
---windows checks a Windows build, run by the wrapper (wine), as a Windows
-text-mode program behaves: every line break is CR LF, typed and piped in as
-well as written out and in the table file.
+Every case runs under LC_ALL=ko_KR.CP949 and LC_ALL=C, with the
+transcript's CP949 bytes on the pipes, and again under LC_ALL=C.UTF-8 with
+its input and output in UTF-8 (unless it types raw bytes that are not CP949
+text): the table files must be the same bytes each time.
+
+--windows checks a Windows build, run by the wrapper (wine) at ANSI code
+page 949, as a Windows text-mode program behaves: every line break is CR LF,
+typed and piped in as well as written out and in the table file.
 """
 
 import argparse
@@ -20,7 +25,30 @@ import transcript  # noqa: E402
 import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 120
-show = harness.readable
+
+
+class Run:
+    """One way of running every case: a locale, and what it makes of the
+    transcript's CP949 bytes on the pipes and of the file names."""
+
+    def __init__(self, locale, pipes, names, windows=False):
+        self.locale = locale
+        self.pipes = pipes    # "cp949" or "utf-8"
+        self.names = names    # how a typed name is spelled on disk
+        self.windows = windows
+
+
+# Under a Korean legacy locale a script speaks the transcript's own CP949
+# and a name is its typed bytes; under a UTF-8 one the same session is typed
+# and shown in UTF-8, and the name spelled in UTF-8; a C locale names no
+# codeset, so scripts keep their CP949 bytes while names are spelled in
+# UTF-8. The table file is CP949 every time. wine's ANSI code page is 949
+# under ko_KR.UTF-8, and it spells a Windows name in the locale's codeset.
+RUNS = [Run("ko_KR.CP949", "cp949", "cp949"), Run("C.UTF-8", "utf-8", "utf-8"),
+        Run("C", "cp949", "utf-8")]
+WINE_RUNS = [Run("ko_KR.UTF-8", "cp949", "utf-8", windows=True)]
+
+
 first_difference = harness.first_difference
 
 
@@ -28,30 +56,51 @@ def crlf(data):
     return data.replace(b"\n", b"\r\n")
 
 
-def run_case(program, wrapper, case, windows):
-    """A list of failure messages for one case (empty when it passes)."""
+def streams(case, run):
+    """What is typed, shown and written to standard error in `run`, or None
+    when the case's input cannot be typed there (raw bytes in UTF-8)."""
+    if run.pipes == "cp949":
+        typed, shown = case.input, case.output
+        stderr = case.stderr.encode("cp949")
+    else:
+        typed = transcript.utf8_input(case.input)
+        if typed is None:
+            return None
+        shown = harness.as_screen(case.output).encode("utf-8")
+        stderr = case.stderr.encode("utf-8")
+    if run.windows:
+        typed, shown, stderr = crlf(typed), crlf(shown), crlf(stderr)
+    return typed, shown, stderr
+
+
+def run_case(program, wrapper, case, run):
+    """A list of failure messages for one case (empty when it passes), or
+    None when the case does not run that way."""
+    arranged = streams(case, run)
+    if arranged is None or (case.locales is not None and
+                            run.locale not in case.locales):
+        return None
+    typed, shown, stderr = arranged
     failures = []
-    typed, shown = case.input, case.output
-    if windows:
-        typed, shown = crlf(typed), crlf(shown)
     with tempfile.TemporaryDirectory() as folder:
         try:
             result = subprocess.run(wrapper + [program], input=typed,
                                     capture_output=True, cwd=folder,
-                                    env=harness.WINE_ENVIRONMENT if windows
-                                    else harness.ENVIRONMENT,
+                                    env=dict(os.environ, LC_ALL=run.locale),
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]
-        if result.returncode != 0:
-            failures.append("exit status %d" % result.returncode)
-        if result.stderr:
-            failures.append("wrote to standard error:\n" + show(result.stderr))
+        if result.returncode != case.status:
+            failures.append("exit status %d, not %d" %
+                            (result.returncode, case.status))
+        if result.stderr != stderr:
+            failures.append("standard error %r, not %r" %
+                            (result.stderr, stderr))
         if result.stdout != shown:
             failures.append("standard output: " +
                             first_difference(shown, result.stdout))
         for name, expected in case.files:
-            path = os.path.join(os.fsencode(folder), name.encode("utf-8"))
+            path = os.path.join(os.fsencode(folder), name.encode(run.names))
             if expected is None:
                 if os.path.exists(path):
                     failures.append("file %s should not exist" % name)
@@ -61,7 +110,7 @@ def run_case(program, wrapper, case, windows):
                 continue
             with open(path, "rb") as f:
                 actual = f.read()
-            if windows:
+            if run.windows:
                 expected = crlf(expected)
             if actual != expected:
                 failures.append("file %s: %s" %
@@ -80,10 +129,15 @@ def main():
     results = harness.Results()
     for path in args.files:
         for case in transcript.parse(path):
-            name = "%s: %s" % (os.path.basename(path), case.name)
-            if results.wanted(name):
-                results.case(name, run_case(os.path.abspath(args.program),
-                                            wrapper, case, args.windows))
+            for run in WINE_RUNS if args.windows else RUNS:
+                name = "%s: %s (LC_ALL=%s)" % (os.path.basename(path),
+                                               case.name, run.locale)
+                if not results.wanted(name):
+                    continue
+                failures = run_case(os.path.abspath(args.program), wrapper,
+                                    case, run)
+                if failures is not None:
+                    results.case(name, failures)
     return results.finish()
 
 

@@ -15,8 +15,12 @@ is the session as the user sees it, in readable UTF-8. Within it:
               as the last figure's Enter.
 
 A line `--- file NAME` ends the session and gives the exact content expected
-in that file afterwards (the name is typed in CP949 and found on disk under
-its UTF-8 spelling); `--- no file NAME` says the file must not exist.
+in that file afterwards (the name is typed in CP949 and found on disk as the
+locale spells it); `--- no file NAME` says the file must not exist.
+`--- status N` gives the exit status expected (0 when there is none), and
+each `--- stderr TEXT` line one line of standard error (none: it must stay
+empty), in readable UTF-8 like the rest. `--- locale NAME...` runs the case
+only under those locales, for a case about one locale's rule.
 Lines starting with `##` are comments. Trailing blank lines of a block are
 dropped and one line break ends each block, as every session and table ends.
 
@@ -41,6 +45,15 @@ MACROS = {
 KIND_PROMPTS = harness.KIND_PROMPTS
 ADD = re.compile(r"⟦add ([^⟧]*)⟧")
 TOKEN = re.compile(r"«(.*?)»(\n?)|⟦([^⟧]*)⟧", re.S)
+
+
+def utf8_input(data):
+    """The UTF-8 of CP949 input bytes, or None when they are not all CP949
+    text (raw bytes, which a UTF-8 script cannot hold)."""
+    try:
+        return data.decode("cp949").encode("utf-8")
+    except UnicodeDecodeError:
+        return None
 
 
 def _encode(text):
@@ -109,6 +122,9 @@ class Case:
         self.name = name
         self.session = []
         self.files = []  # (name, expected bytes or None for "must not exist")
+        self.status = 0
+        self.stderr = ""  # text, encoded as the run's locale says
+        self.locales = None  # the runner's every locale
 
 
 def _block(lines):
@@ -128,6 +144,15 @@ def parse(path):
         if line.startswith("=== "):
             cases.append(Case(line[4:].strip()))
             target = cases[-1].session
+        elif line.startswith("--- status "):
+            cases[-1].status = int(line[11:])
+            target = None
+        elif line.startswith("--- locale "):
+            cases[-1].locales = line[11:].split()
+            target = None
+        elif line.startswith("--- stderr "):
+            cases[-1].stderr += line[11:].rstrip("\n") + "\n"
+            target = None
         elif line.startswith("--- no file "):
             cases[-1].files.append((line[12:].strip(), None))
             target = None
