@@ -29,6 +29,8 @@ OUT_OF_MEMORY = cp949(harness.OUT_OF_MEMORY)
 HEADER = cp949(harness.HEADER + "\n")
 OLD_CONTENT = b"yesterday's good list\n"
 ENVIRONMENT = harness.ENVIRONMENT
+NOT_UTF8 = (b"employee-manager: cannot read standard input: not valid UTF-8 "
+            b"(a CP949 script needs LC_ALL=ko_KR.CP949)\n")
 
 
 def adds(count, name="e"):
@@ -49,7 +51,8 @@ def rows(table):
 class Case:
     def __init__(self, name, typed=b"", *, stdin="pipe", stdout="pipe",
                  limits=(), plain=False, status=0, stderr=b"", shows=(),
-                 hides=(), setup=None, disk=None, ends=CLOSING):
+                 hides=(), setup=None, disk=None, ends=CLOSING,
+                 env=ENVIRONMENT):
         self.name = name
         self.typed = typed
         self.stdin = stdin      # "pipe", "closed" or "folder"
@@ -63,6 +66,7 @@ class Case:
         self.setup = setup      # setup(folder), before the run
         self.disk = disk        # disk(folder, stdout) -> failure or None
         self.ends = ends        # what standard output must end with
+        self.env = env          # the locale the run has
 
 
 def setup_good_file(folder):
@@ -149,6 +153,17 @@ def check_long_name(folder, _):
     return None
 
 
+def check_utf8_script(folder, _):
+    names = os.listdir(os.fsencode(folder))
+    if names != ["목록.txt".encode()]:
+        return "files %r, not 목록.txt under its UTF-8 name" % names
+    table = read(folder, "목록.txt")
+    if table != HEADER + cp949("[ 0] 일반직 홍길동? 000000-0000000 서울"
+                               "                     2007.3 .5    150만원\n"):
+        return "목록.txt is not the CP949 table: %r" % table
+    return None
+
+
 MEMORY_ADDS = 40000
 # The register grows in place and uses memory up to the limit, so the save
 # after it finds room for its file buffer only among freed employees, which
@@ -159,6 +174,11 @@ CRLF_SESSION = (cp949("1\r\n1\r\n홍길동\r\n000000-0000000\r\n서울 종로구
                       "2\r\n홍길동\r\n\r\n5\r\nout.txt\r\n4\r\n6\r\n홍길동\r\n"
                       "q\r\n"))
 LONG_NAME = b"employees_2024_december_final_report.txt"
+# A character CP949 lacks (an emoji) is read as "?".
+UTF8_TEXT = ("1\n1\n홍길동\U0001F600\n000000-0000000\n서울\n2007 3 5\n150\n"
+             "4\n5\n목록.txt\nq\n")
+UTF8_SCRIPT = UTF8_TEXT.encode()
+UTF8_SCRIPT_CP949 = UTF8_TEXT.replace("\U0001F600", "").encode("cp949")
 ADDRESS_29 = cp949("서울특별시 종로구 세종대로 20")  # 29 bytes
 
 CASES = [
@@ -178,10 +198,11 @@ CASES = [
     Case("a save over a good file beyond the file size limit",
          adds(3) + b"5\ngood.txt\n4\nq\n",
          limits=((resource.RLIMIT_FSIZE, 100),), setup=setup_good_file,
+         status=1,
          shows=(SAVE_FAILED, cp949("[ 2] 일반직 e2")),
          disk=check_good_file_kept),
     Case("a save to a FIFO nobody reads", adds(1) + b"5\nfifo\nq\n",
-         setup=setup_fifo, shows=(SAVE_FAILED,)),
+         setup=setup_fifo, shows=(SAVE_FAILED,), status=1),
     Case("saves through symbolic links",
          adds(1) + b"5\nlink.txt\n5\ndangling.txt\nq\n",
          setup=setup_links, hides=(SAVE_FAILED,), disk=check_links),
@@ -190,7 +211,7 @@ CASES = [
          b"".join(b"6\ne%d\n" % i for i in range(MEMORY_DELETES)) +
          b"5\nafter.txt\nq\n",
          plain=True, limits=((resource.RLIMIT_AS, 10 * 1024 * 1024),),
-         hides=(SAVE_FAILED,), disk=check_memory_case),
+         hides=(SAVE_FAILED,), disk=check_memory_case, status=1),
     Case("CR LF line ends", CRLF_SESSION, disk=check_crlf),
     Case("a 10-byte name added, then deleted by the same text",
          cp949("1\n1\n가나다라마\n1\n서울\n2007 3 5\n1\n6\n가나다라마\n4\nq\n"),
@@ -204,7 +225,7 @@ CASES = [
     Case("a 40-byte file name", b"5\n" + LONG_NAME + b"\nq\n",
          hides=(SAVE_FAILED,), disk=check_long_name),
     Case("a file name over 4,095 bytes", b"5\n" + b"n" * 4096 + b"\nq\n",
-         shows=(SAVE_FAILED,),
+         shows=(SAVE_FAILED,), status=1,
          disk=lambda folder, _: "a file was made" if os.listdir(folder)
          else None),
     Case("a Hangul syllable as a menu choice", cp949("가나\nq\n"),
@@ -215,6 +236,19 @@ CASES = [
          b"".join(bytes([byte]) + b"\n" for byte in range(0x80, 0x100)) +
          b"q\n",
          disk=check_high_bytes),
+    # A UTF-8 locale: scripts are read and written in UTF-8.
+    Case("a CP949 script under a UTF-8 locale", b"4\n" + UTF8_SCRIPT_CP949,
+         env=harness.UTF8_ENVIRONMENT, status=1, stderr=NOT_UTF8,
+         ends=harness.CLOSING.encode(),
+         shows=("[no] [종류]".encode(),),
+         hides=(cp949("홍길동"), "홍길동".encode(), "[ 0]".encode()),
+         disk=lambda folder, _: "a file was made" if os.listdir(folder)
+         else None),
+    Case("a UTF-8 script from Windows: a byte-order mark and CR LF",
+         b"\xef\xbb\xbf" + UTF8_SCRIPT.replace(b"\n", b"\r\n"),
+         env=harness.UTF8_ENVIRONMENT, ends=harness.CLOSING.encode(),
+         shows=("[ 0] 일반직 홍길동? 000000-0000000 서울".encode(),),
+         disk=check_utf8_script),
 ]
 
 
@@ -223,7 +257,8 @@ def run_plainly(typed):
     with tempfile.TemporaryDirectory() as folder:
         result = subprocess.run([PROGRAMS[False]], input=typed,
                                 capture_output=True, cwd=folder,
-                                env=ENVIRONMENT, timeout=TIMEOUT_SECONDS)
+                                env=ENVIRONMENT,
+                                timeout=TIMEOUT_SECONDS)
         return result.stdout, read(folder, "out.txt")
 
 
@@ -248,7 +283,8 @@ def run_case(case):
             result = subprocess.run(
                 [PROGRAMS[case.plain]], input=case.typed if stdin else None,
                 stdin=None if stdin else subprocess.DEVNULL, stdout=stdout,
-                stderr=subprocess.PIPE, cwd=folder, env=ENVIRONMENT,
+                stderr=subprocess.PIPE, cwd=folder,
+                env=case.env,
                 preexec_fn=arrange, timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]

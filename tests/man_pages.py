@@ -39,7 +39,8 @@ def examples(page_text):
 
 def program_output(program, typed):
     result = subprocess.run([program], input=typed.encode("cp949"),
-                            capture_output=True, timeout=TIMEOUT_SECONDS)
+                            capture_output=True, timeout=TIMEOUT_SECONDS,
+                            env=dict(os.environ, LC_ALL="ko_KR.CP949"))
     return result.stdout.decode("cp949")
 
 

@@ -57,9 +57,17 @@ def cases(version):
     ]
 
 
-def run(program, arguments, given, stdout=subprocess.PIPE):
+# The cases' bytes are CP949, as the program writes under a Korean legacy
+# locale; check_utf8 looks at a UTF-8 one.
+CP949_ENVIRONMENT = harness.ENVIRONMENT
+UTF8_ENVIRONMENT = harness.UTF8_ENVIRONMENT
+
+
+def run(program, arguments, given, stdout=subprocess.PIPE,
+        env=CP949_ENVIRONMENT):
     return subprocess.run([program] + arguments, input=given, stdout=stdout,
-                          stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+                          stderr=subprocess.PIPE, env=env,
+                          timeout=TIMEOUT_SECONDS)
 
 
 def help_faults(text):
@@ -119,6 +127,31 @@ def check_version(program, version):
     return failures
 
 
+def check_utf8(program):
+    """Under a UTF-8 locale the help, the version and the session speak
+    UTF-8 on a pipe, and a pipeline finds the help's lines."""
+    failures = []
+    help_text = run(program, ["--help"], b"").stdout.decode("cp949")
+    for arguments, expected in ((["--help"], help_text),
+                                (["-V"], run(program, ["-V"], b"").stdout
+                                 .decode()),
+                                ([], SESSION_QUIT.decode("cp949"))):
+        result = run(program, arguments, b"q\n", env=UTF8_ENVIRONMENT)
+        if (result.returncode, result.stdout, result.stderr) != (
+                0, expected.encode("utf-8"), b""):
+            failures.append("%r under C.UTF-8: status %d, %r, %r" %
+                            (arguments, result.returncode,
+                             result.stdout[:80], result.stderr))
+    found = subprocess.run(["sh", "-c", "\"$0\" --help | grep 옵션", program],
+                           capture_output=True, env=UTF8_ENVIRONMENT,
+                           timeout=TIMEOUT_SECONDS)
+    if found.returncode != 0 or "옵션:" not in found.stdout.decode(
+            "utf-8", "replace").split("\n"):
+        failures.append("--help | grep 옵션 under C.UTF-8: status %d, %r" %
+                        (found.returncode, found.stdout))
+    return failures
+
+
 def in_terminal(program, arguments, env):
     """What the program writes to a pseudo-terminal, and its status."""
     terminal = harness.Terminal(program, env, arguments=arguments, raw=False)
@@ -149,6 +182,7 @@ def main():
     check_cases(results, program, version)
     results.case("the version", check_version(program, version))
     results.case("the help at a terminal", check_terminal(program))
+    results.case("a UTF-8 locale", check_utf8(program))
     return results.finish()
 
 

@@ -2,9 +2,11 @@
 
 Sessions are built from every menu option with valid and bad answers,
 duplicate and over-long names, extreme numbers, file names that cannot be
-written, and input that ends at a random point. Each must end with status 0,
-write nothing to standard error (where the sanitizers report), close with the
-closing text, and do so within a bounded time. Seeds are fixed; a failing
+written, and input that ends at a random point. Each must end with status 0
+or, when something it asked for was not done, 1 (a failed save or memory
+running out always gives 1); write nothing to standard error but the
+program's own lines (the sanitizers report there too); close with the
+closing text; and do so within a bounded time. Seeds are fixed; a failing
 session is printed with its seed so it can be replayed with --seed.
 
 usage: random_sessions.py [--wrapper "CMD ARGS"] [--windows] PROGRAM
@@ -29,6 +31,8 @@ import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 30
 CLOSING = harness.cp949(harness.CLOSING)
+UNDONE = [harness.cp949(harness.SAVE_FAILED),
+          harness.cp949(harness.OUT_OF_MEMORY)]
 ENVIRONMENT = harness.ENVIRONMENT
 WINE_ENVIRONMENT = harness.WINE_ENVIRONMENT
 
@@ -102,6 +106,10 @@ def session(seed):
     return data + (b"q\n" if rng.random() < 0.5 else b"")
 
 
+def crlf(data):
+    return data.replace(b"\n", b"\r\n")
+
+
 def run(command, seed, windows):
     """None if the session for `seed` behaved, else what went wrong."""
     data = session(seed)
@@ -118,9 +126,14 @@ def run(command, seed, windows):
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return "did not end within %d s" % TIMEOUT_SECONDS
-    if result.returncode != 0:
+    if result.returncode not in (0, 1):
         return "exit status %d" % result.returncode
-    if result.stderr:
+    undone = any((crlf(message) if windows else message) in result.stdout
+                 for message in UNDONE)
+    if undone and result.returncode != 1:
+        return "exit status 0 after a failed save or dialogue"
+    lines = result.stderr.decode("cp949", "replace").splitlines()
+    if any(not line.startswith("employee-manager: ") for line in lines):
         return "standard error: " + result.stderr.decode("cp949", "replace")
     if not result.stdout.endswith(closing):
         return "did not close: ..." + repr(result.stdout[-80:])

@@ -2,8 +2,9 @@
 
 One session (add an employee typed with a Korean name, search him, list, save
 the table as 사원목록.txt, an invalid Hangul choice, quit) is run through a
-pipe, which must always give the raw CP949 bytes, and with a pseudo-terminal
-as standard input, standard output or both, under several locales. The
+pipe, which speaks UTF-8 under a UTF-8 locale and raw CP949 bytes under any
+other, and with a pseudo-terminal as standard input, standard output or
+both, under several locales. The
 terminal has echo and output post-processing turned off, so what arrives is
 exactly what the program wrote.
 
@@ -14,6 +15,8 @@ exactly what the program wrote.
 - Under a Korean legacy locale a terminal gets the raw CP949 bytes. (Both
   streams on one UTF-8 terminal bring in the line editor, which draws its own
   screen: editor_sessions.py looks at that.)
+- A pipe, and so a file given as standard input, speaks UTF-8 when the
+  locale names UTF-8, and raw CP949 under any other locale.
 - The saved file holds the piped file's bytes, under the UTF-8 spelling of its
   name, or under its CP949 bytes when the locale is a Korean legacy one.
 - Control bytes stored in a name or an address (escape sequences, a CR, DEL)
@@ -38,9 +41,11 @@ FILE_NAME = "사원목록.txt"
 SESSION = ("1\n1\n홍길동\n000000-0000000\n서울 종로구\n2007 3 5\n150\n"
            "2\n홍길동\n4\n5\n" + FILE_NAME + "\n가나\n6\n없는사람\nq\n")
 UNSET = {}
+# UTF-8 terminals; the first three name UTF-8, so scripts speak it too.
 UTF8_LOCALES = ({"LANG": "C.UTF-8"}, {"LANG": "ko_KR.UTF-8"},
                 {"LC_CTYPE": "xx_YY.utf8"}, UNSET, {"LANG": "C"},
                 {"LC_ALL": "POSIX", "LANG": "ko_KR.eucKR"})
+UTF8_SCRIPTS = UTF8_LOCALES[:3]
 LEGACY_LOCALES = ({"LANG": "ko_KR.CP949"}, {"LANG": "ko_KR.EUC-KR"},
                   {"LC_ALL": "ko_KR.eucKR", "LANG": "C.UTF-8"},
                   {"LC_CTYPE": "ko_KR.uhc"})
@@ -109,9 +114,14 @@ def main():
               "pipe: table not saved under its UTF-8 name: %r" %
               (reference_file,))
 
+        expected = cp949_to_utf8(reference)
         for locale in UTF8_LOCALES:
-            output, saved = run(piped, cp949_typed, locale, utf8_name)
-            check(output == reference, "pipe %s is not raw CP949" % locale)
+            utf8_script = locale in UTF8_SCRIPTS
+            output, saved = run(piped, utf8_typed if utf8_script
+                                else cp949_typed, locale, utf8_name)
+            check(output == (expected if utf8_script else reference),
+                  "pipe %s is not %s" %
+                  (locale, "UTF-8" if utf8_script else "raw CP949"))
             check(saved == reference_file, "pipe %s: file differs" % locale)
         for locale in LEGACY_LOCALES:
             output, saved = run(piped, cp949_typed, locale, cp949_name)
@@ -125,9 +135,10 @@ def main():
             check(output == reference, "terminal %s is not raw CP949" % locale)
             check(saved == reference_file, "terminal %s: file differs" % locale)
 
-        expected = cp949_to_utf8(reference)
         for locale in UTF8_LOCALES:
-            output, saved = run(at_terminal("output"), cp949_typed, locale,
+            utf8_script = locale in UTF8_SCRIPTS
+            output, saved = run(at_terminal("output"), utf8_typed
+                                if utf8_script else cp949_typed, locale,
                                 utf8_name)
             check(output == expected,
                   "output terminal %s: not the UTF-8 of the piped output" %
@@ -148,9 +159,10 @@ def main():
 
             output, saved = run(at_terminal("input"), utf8_typed, locale,
                                 utf8_name)
-            check(output == reference,
-                  "input terminal %s: UTF-8 typed is not read as CP949" %
-                  locale)
+            check(output == (expected if utf8_script else reference),
+                  "input terminal %s: UTF-8 typed is not read as CP949, or "
+                  "the piped output is not %s" %
+                  (locale, "UTF-8" if utf8_script else "raw CP949"))
             check(saved == reference_file,
                   "input terminal %s: file differs" % locale)
 

@@ -55,10 +55,14 @@ CLOSING = "프로그램을 종료합니다. \n"
 SAVE_FAILED = "파일을 저장하지 못했습니다. \n"
 OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n"
 
-# Saved files are named by the locale's rule, not the machine's: under this
-# one a name typed in CP949 is created under its UTF-8 spelling. wine spells
-# a Windows name in the locale's codeset, so it needs a UTF-8 one for that.
-ENVIRONMENT = dict(os.environ, LC_ALL="C")
+# Scripts are read and written, and saved files named, by the locale's rule,
+# not the machine's. Under this one a script speaks CP949, as runners that
+# feed CP949 need, and a name is created under its typed CP949 bytes; under
+# UTF8_ENVIRONMENT a script speaks UTF-8 and a name is spelled in UTF-8.
+# wine spells a Windows name in the locale's codeset, so it needs a UTF-8
+# one; its ANSI code page is 1252 under this one, whose pipes carry CP949.
+ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
+UTF8_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 
 
