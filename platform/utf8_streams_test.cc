@@ -25,12 +25,12 @@ TEST(Utf8ValidPrefixTest, WholeValidCharactersOnly) {
       {"\xEA\xB0\x80\xF0\x9F\x98\x80", 7, false},  // 가, an emoji
       {"a\xEA\xB0", 1, false},                     // may still be finished
       {"a\xF4\x8F\xBF", 1, false},
-      {"a\xEA\x41", 1, true},      // cut short by an ASCII byte
-      {"a\x80", 1, true},          // a lone continuation byte
-      {"\xC0\x80", 0, true},       // overlong NUL
-      {"\xC1\xBF", 0, true},       // overlong
-      {"\xE0\x80\x80", 0, true},   // overlong
-      {"\xED\xA0\x80", 0, true},   // a surrogate
+      {"a\xEA\x41", 1, true},     // cut short by an ASCII byte
+      {"a\x80", 1, true},         // a lone continuation byte
+      {"\xC0\x80", 0, true},      // overlong NUL
+      {"\xC1\xBF", 0, true},      // overlong
+      {"\xE0\x80\x80", 0, true},  // overlong
+      {"\xED\xA0\x80", 0, true},  // a surrogate
       {"\xF0\x80\x80\x80", 0, true},
       {"\xF4\x90\x80\x80", 0, true},  // past U+10FFFF
       {"\xF5", 0, true},
@@ -56,7 +56,7 @@ TEST(Utf8ScriptInputTest, ReadsUtf8AsCp949AndStopsAtBadBytes) {
       {"1\n\xEA\xB0\x80\n", "1\n\xB0\xA1\n", InputStop::kEnd},
       {bom + "4\nq\n", "4\nq\n", InputStop::kEnd},
       {bom, "", InputStop::kEnd},
-      {"\xEF\xBB", "", InputStop::kError},  // half a mark is not UTF-8
+      {"\xEF\xBB", "", InputStop::kError},          // half a mark is not UTF-8
       {"a" + bom + "\n", "a?\n", InputStop::kEnd},  // only at the start
       {"\xF0\x9F\x98\x80!\n", "?!\n", InputStop::kEnd},  // CP949 lacks it
       {"\xEA\xB0\x80\r\n", "\xB0\xA1\r\n", InputStop::kEnd},
@@ -68,8 +68,8 @@ TEST(Utf8ScriptInputTest, ReadsUtf8AsCp949AndStopsAtBadBytes) {
       {"\xB0\xA1\n", "", InputStop::kError},
       {"1\n\xEA\xB0", "1\n", InputStop::kError},  // cut short by the end
   };
-  for (const std::size_t piece : {std::size_t{1}, std::size_t{2},
-                                  std::size_t{4096}}) {
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
     for (const ScriptCase& c : cases) {
       ScriptedSource pipe({{c.typed, InputStop::kEnd}}, piece, false);
       Utf8ScriptInput input(pipe);
