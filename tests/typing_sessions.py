@@ -111,8 +111,9 @@ def type_session(terminal, session, encoding):
 
 
 def kernel_line_editing(program, folder):
-    """Standard input a UTF-8 terminal, standard output a pipe (CP949)."""
-    type_session(open_session(program, folder, {"LANG": "C.UTF-8"}, False),
+    """Standard input a UTF-8 terminal, standard output a pipe: a C locale
+    names no codeset, so the terminal speaks UTF-8 and the pipe CP949."""
+    type_session(open_session(program, folder, {"LANG": "C"}, False),
                  KERNEL_LINE_EDITING, "utf-8")
     with open(os.path.join(folder, "목록.txt"), "rb") as f:
         if TABLE.encode("cp949") not in f.read():
