@@ -4,7 +4,8 @@ The line (Hangul in UTF-8 with an ASCII byte every 1,000 bytes, so pieces end
 anywhere in a character) is typed at a pseudo-terminal whose own line
 editing is off, so the kernel hands it over as it comes, with standard
 output on a pipe: the program converts it without its line editor. The same
-line in CP949 through a pipe is measured beside it.
+line through a pipe is measured beside it, in CP949 under a Korean legacy
+locale and in UTF-8 under a UTF-8 one.
 
 usage: long_line.py PROGRAM LAUNCHER [--megabytes 200]
 (LAUNCHER is the peak-memory helper built beside the program.)
@@ -54,11 +55,14 @@ def at_terminal(launcher, program, data):
     return child.returncode, errors[0]
 
 
-def piped(launcher, program, data):
-    result = subprocess.run([launcher, program], input=data,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            env=dict(os.environ, LC_ALL="C"))
-    return result.returncode, result.stderr
+def piped(locale):
+    def run(launcher, program, data):
+        result = subprocess.run([launcher, program], input=data,
+                                stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE,
+                                env=dict(os.environ, LC_ALL=locale))
+        return result.returncode, result.stderr
+    return run
 
 
 def main():
@@ -71,13 +75,15 @@ def main():
     launcher = os.path.abspath(args.launcher)
     print("a %d MB name:" % args.megabytes)
     for how, run, encoding in (("terminal", at_terminal, "utf-8"),
-                               ("pipe", piped, "cp949")):
+                               ("pipe", piped("ko_KR.CP949"), "cp949"),
+                               ("UTF-8 pipe", piped("C.UTF-8"), "utf-8")):
         status, errors = run(launcher, program,
                              session(long_name(args.megabytes, encoding)))
         if status != 0:
             raise SystemExit("%s: program failed with status %d" %
                              (how, status))
-        print("  %-8s peak memory %d KiB" % (how, int(errors.split()[-1])))
+        print("  %-10s peak memory %d KiB" % (how,
+                                                int(errors.split()[-1])))
 
 
 if __name__ == "__main__":

@@ -54,7 +54,7 @@ def run_once(launcher, program, data, folder):
         result = subprocess.run([launcher, program], stdin=stdin,
                                 stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, cwd=folder,
-                                env=dict(os.environ, LC_ALL="C"))
+                                env=dict(os.environ, LC_ALL="ko_KR.CP949"))
         elapsed = time.perf_counter() - start
     if result.returncode != 0:
         raise SystemExit("program failed with status %d" % result.returncode)
