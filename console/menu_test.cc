@@ -147,6 +147,51 @@ TEST_F(MenuAtTerminalTest, ScriptsAreNeverAsked) {
   Check({"q", {{"q\nn\n", kEnd}}, false, kMenu + kClosing, 1}, false);
 }
 
+// What a script's exit status is made of: a question left without its
+// answer because the input ended or failed, or a failed save. An answer the
+// user took back at a terminal is not undone.
+TEST(LeftUndoneTest, OnlyWhatTheInputAskedAndDidNotGet) {
+  const struct {
+    const char* what;
+    std::vector<TypedStep> typed;
+    bool interactive;
+    bool undone;
+  } cases[] = {
+      {"the end inside the add dialogue", {{"1\n1\n김\n", kEnd}}, false, true},
+      {"a last answer without its line break",
+       {{"1\n1\n김\n1\n서울\n2007 3 5\n150", kEnd}},
+       false,
+       false},
+      {"the end after a bad number", {{"1\nx\n", kEnd}}, false, true},
+      {"the end where a search asks", {{"2\n", kEnd}}, false, true},
+      {"the end inside the change dialogue",
+       {{"3\n홍길동\n", kEnd}},
+       false,
+       true},
+      {"a read error inside a dialogue",
+       {{"6\n", InputStop::kError}},
+       false,
+       true},
+      {"a failed save", {{"5\nno such folder/x.txt\nq\n", kEnd}}, false, true},
+      {"the end at the menu", {{"4\n2\n홍길동\n", kEnd}}, false, false},
+      {"Ctrl-D and Ctrl-C inside dialogues",
+       {{"1\n1\n김", kCtrlD}, {"2\n", kCtrlC}, {"q\ny\n", kEnd}},
+       true,
+       false},
+  };
+  for (const auto& c : cases) {
+    ResetClassWideRates();
+    ScriptedSource keyboard(c.typed, 4096, c.interactive);
+    std::ostringstream screen;
+    EmployeeManager manager(keyboard, screen);
+    manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                     Date(2007, 3, 5), 150));
+    manager.Run();
+    EXPECT_EQ(manager.LeftSomethingUndone(), c.undone) << c.what;
+  }
+  ResetClassWideRates();
+}
+
 TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
   ResetClassWideRates();
   std::stringbuf typed;

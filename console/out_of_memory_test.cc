@@ -93,10 +93,13 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       if (shown.find(kOutOfMemory) == std::string::npos) {
         // The failing allocation came after the session: it ran through.
         EXPECT_EQ(Table(manager) != before, session.changes) << session.what;
+        EXPECT_FALSE(manager.LeftSomethingUndone()) << session.what;
         break;
       }
       failed_somewhere = true;
       EXPECT_EQ(Table(manager), before)
+          << session.what << ", allocation " << failing;
+      EXPECT_TRUE(manager.LeftSomethingUndone())
           << session.what << ", allocation " << failing;
       // The menu came back.
       EXPECT_NE(shown.find("아래의 메뉴에서", shown.find(kOutOfMemory)),

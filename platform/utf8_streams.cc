@@ -68,10 +68,10 @@ std::string ToCp949(std::string_view text) {
     const std::size_t valid = ValidPrefix(text, invalid);
     text_conversion::AppendCp949(text.substr(0, valid), out);
     text.remove_prefix(valid);
-    if (!text.empty()) {
-      out += '?';
-      text.remove_prefix(1);
-    }
+    if (text.empty()) break;
+    out += '?';
+    // A character cut short by the end is one; a bad byte goes alone.
+    text.remove_prefix(invalid ? 1 : text.size());
   }
   return out;
 }

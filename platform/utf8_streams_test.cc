@@ -44,6 +44,12 @@ TEST(Utf8ValidPrefixTest, WholeValidCharactersOnly) {
   }
 }
 
+TEST(Utf8ToCp949Test, WholeTextWithQuestionMarks) {
+  EXPECT_EQ(utf8::ToCp949("\xEA\xB0\x80-a"), "가-a");
+  EXPECT_EQ(utf8::ToCp949("\xF0\x9F\x98\x80\xFF\xEA\xB0"), "???");
+  EXPECT_EQ(utf8::ToCp949(""), "");
+}
+
 struct ScriptCase {
   std::string typed;
   std::string read;

@@ -4,12 +4,23 @@
 # meets the slow first start or its messages on standard error. Without a
 # server of its own a captured run waits seconds for the server that
 # inherited its pipes; the prefix's services, started here, hold none of a
-# test's pipes either. `wineserver -k` ends them all after the tests.
+# test's pipes either. `wineserver -k` ends them all after the tests. It
+# also makes sure of the Korean UTF-8 locale the transcripts run under.
 #
 # usage: start_wine.sh WINESERVER WINE...   (WINE: the command that runs wine)
 set -eu
 wineserver=$1
 shift
+# Under ko_KR.UTF-8 wine's ANSI code page is 949, a Korean Windows's, and it
+# spells Windows file names in UTF-8; the second needs the locale to exist.
+if ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "$0: the ko_KR.UTF-8 locale is missing; as root run:" >&2
+    echo "  localedef -i ko_KR -f UTF-8 ko_KR.UTF-8" >&2
+    exit 1
+  fi
+  localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+fi
 "$wineserver" -k >/dev/null 2>&1 || true  # one left by an interrupted run
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p </dev/null >/dev/null 2>&1

@@ -9,7 +9,8 @@
 #   tidy     clang-tidy
 #   format   clang-format
 #   windows  the MinGW-w64 cross compiler and Wine (without recommends)
-#   windows-test  GoogleTest's sources and tmux, for make test-windows
+#   windows-test  GoogleTest's sources, tmux and the locale sources (for
+#            ko_KR.UTF-8), for make test-windows
 #   fuzz     AFL++, for make fuzz
 # As root, whatever is missing is installed with apt-get. Anyone else is told
 # the exact apt-get line to run, and the job stops: nothing is installed
@@ -30,7 +31,7 @@ packages_of() {
     tidy) echo clang-tidy:clang-tidy ;;
     format) echo clang-format:clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
-    windows-test) echo googletest tmux:tmux ;;
+    windows-test) echo googletest tmux:tmux locales ;;
     fuzz) echo afl++:afl-fuzz ;;
     *) return 1 ;;
   esac

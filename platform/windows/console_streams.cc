@@ -1,7 +1,8 @@
 #include "platform/windows/console_streams.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include "platform/utf8_streams.h"
 #include "platform/windows/wide_text.h"

@@ -1,0 +1,106 @@
+#include "platform/windows/console_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scripted_source.h"
+
+namespace {
+
+// A console window that is typed one line and keeps what is shown.
+class OneLineConsole : public WideConsole {
+ public:
+  Read ReadPiece(std::wstring& piece) override {
+    if (read_) return Read::kError;
+    read_ = true;
+    piece = L"\xAC00\r\n";  // 가
+    return Read::kText;
+  }
+  void ForgetInterrupt() override {}
+  bool Write(std::wstring_view text) override {
+    shown.append(text);
+    return true;
+  }
+  int LastError() const override { return 5; }
+
+  std::wstring shown;
+
+ private:
+  bool read_ = false;
+};
+
+// "가" is B0 A1 in CP949, EA B0 80 in UTF-8 and U+AC00 in UTF-16. A console
+// window is UTF-16 whatever the code page; pipes and files are UTF-8 at code
+// page 65001 (where CP949 bytes are not UTF-8 and stop the input) and CP949
+// bytes at any other.
+TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
+  const std::string kUtf8 = "\xEA\xB0\x80";
+  const struct {
+    WindowsFacts facts;
+    std::string piped;
+    std::string read;
+    InputStop stop;
+    std::string written;  // to the pipe, of "가" shown
+    std::wstring shown;   // in the window
+  } cases[] = {
+      {{false, false, 949}, "가\r\n", "가\r\n", InputStop::kEnd, "가", L""},
+      {{false, false, 1252}, "가\r\n", "가\r\n", InputStop::kEnd, "가", L""},
+      {{false, false, 65001},
+       kUtf8 + "\r\n",
+       "가\r\n",
+       InputStop::kEnd,
+       kUtf8,
+       L""},
+      {{false, false, 65001},
+       "a\r\n가\r\n",
+       "a\r\n",
+       InputStop::kError,
+       kUtf8,
+       L""},
+      {{true, true, 65001}, "", "가\r\n", InputStop::kError, "", L"\xAC00"},
+      {{true, false, 65001}, "", "가\r\n", InputStop::kError, kUtf8, L""},
+      {{false, true, 949}, "가\r\n", "가\r\n", InputStop::kEnd, "", L"\xAC00"},
+  };
+  for (const auto& c : cases) {
+    OneLineConsole window;
+    std::stringbuf piped(c.piped);
+    StreamInput pipe_in(piped);
+    std::stringbuf pipe_out;
+    const std::string what = std::to_string(c.facts.input_is_console) +
+                             std::to_string(c.facts.output_is_console) + " " +
+                             std::to_string(c.facts.ansi_code_page);
+    {
+      ConsoleStreams streams(window, pipe_in, pipe_out, c.facts);
+      EXPECT_EQ(ReadAll(streams.input()), c.read) << what;
+      EXPECT_EQ(streams.input().WhyStopped(), c.stop) << what;
+      EXPECT_EQ(streams.window_output() != nullptr, c.facts.output_is_console)
+          << what;
+      std::ostream out(&streams.output());
+      out << "가" << std::flush;
+    }
+    EXPECT_EQ(pipe_out.str(), c.written) << what;
+    EXPECT_EQ(window.shown, c.shown) << what;
+  }
+}
+
+TEST(ArgumentsOfTest, TheWideCommandLineAsCp949) {
+  const struct {
+    const wchar_t* command_line;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {L"employee-manager.exe", {}},
+      {L"em.exe --help", {"--help"}},
+      {L"em.exe \xC0AC\xC6D0 \"a b\" x", {"사원", "a b", "x"}},  // 사원
+      {L"\"C:\\a b\\em.exe\" \\\"q", {"\"q"}},
+      {L"em.exe \xD83D\xDE00", {"?"}},  // an emoji: CP949 lacks it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArgumentsOf(c.command_line), c.arguments);
+  }
+}
+
+}  // namespace
