@@ -142,6 +142,16 @@ def check_utf8(program):
             failures.append("%r under C.UTF-8: status %d, %r, %r" %
                             (arguments, result.returncode,
                              result.stdout[:80], result.stderr))
+    # A complaint echoes the argument as it came, in the locale's encoding.
+    for env, encoding in ((UTF8_ENVIRONMENT, "utf-8"),
+                          (CP949_ENVIRONMENT, "cp949")):
+        result = run(program, ["사원".encode(encoding)], b"", env=env)
+        expected = (b"employee-manager: unexpected argument '" +
+                    "사원".encode(encoding) + b"'\n" + TRY)
+        if (result.returncode, result.stderr) != (2, expected):
+            failures.append("a Korean argument under %s: status %d, %r" %
+                            (env["LC_ALL"], result.returncode,
+                             result.stderr))
     found = subprocess.run(["sh", "-c", "\"$0\" --help | grep 옵션", program],
                            capture_output=True, env=UTF8_ENVIRONMENT,
                            timeout=TIMEOUT_SECONDS)

@@ -168,19 +168,20 @@ def main():
 
         # Stored control bytes reach a terminal as "?", of either kind, in
         # the list, the search result and the change and delete
-        # confirmations; a pipe gets them as stored.
+        # confirmations; a pipe gets them as stored. The answers come from a
+        # file, in the locale's script encoding.
         hostile = ("1\n1\n\x1b[8m김\n1\n\x1b]52;c;eA==\x07\n2007 3 5\n150\n"
                    "4\n2\n\x1b[8m김\n3\n\x1b[8m김\n1\na\rb\x7f\x1b]0;T\x07\n"
-                   "6\n\x1b[8m김\nq\n").encode("cp949")
-        piped_output = piped(program, hostile, environment({"LC_ALL": "C"}),
-                             folder)
+                   "6\n\x1b[8m김\nq\n")
+        piped_output = piped(program, hostile.encode("cp949"),
+                             environment({"LC_ALL": "C"}), folder)
         check(piped_output.count(b"\x1b[8m") == 4 and
               b"a\rb\x7f\x1b]0;T\x07" in piped_output,
               "pipe: stored control bytes were not kept")
         for locale, encoding in (({"LANG": "C.UTF-8"}, "utf-8"),
                                  ({"LANG": "ko_KR.CP949"}, "cp949")):
             sub = tempfile.mkdtemp(dir=folder)
-            output = at_terminal("output")(program, hostile,
+            output = at_terminal("output")(program, hostile.encode(encoding),
                                            environment(locale), sub)
             controls = sorted({byte for byte in output
                                if byte < 0x20 and byte != 0x0a or byte == 0x7f})

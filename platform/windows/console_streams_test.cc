@@ -36,7 +36,7 @@ class OneLineConsole : public WideConsole {
 // "가" is B0 A1 in CP949, EA B0 80 in UTF-8 and U+AC00 in UTF-16. A console
 // window is UTF-16 whatever the code page; pipes and files are UTF-8 at code
 // page 65001 (where CP949 bytes are not UTF-8 and stop the input) and CP949
-// bytes at any other.
+// bytes at any other. Standard error follows the same rule as output.
 TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
   const std::string kUtf8 = "\xEA\xB0\x80";
   const struct {
@@ -44,46 +44,95 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
     std::string piped;
     std::string read;
     InputStop stop;
-    std::string written;  // to the pipe, of "가" shown
+    std::string written;  // to the output pipe, of "가" written
     std::wstring shown;   // in the window
+    std::string errors;   // to the error pipe, of "가" written there
+    std::wstring errors_shown;
   } cases[] = {
-      {{false, false, 949}, "가\r\n", "가\r\n", InputStop::kEnd, "가", L""},
-      {{false, false, 1252}, "가\r\n", "가\r\n", InputStop::kEnd, "가", L""},
-      {{false, false, 65001},
+      {{false, false, false, 949},
+       "가\r\n",
+       "가\r\n",
+       InputStop::kEnd,
+       "가",
+       L"",
+       "가",
+       L""},
+      {{false, false, false, 1252},
+       "가\r\n",
+       "가\r\n",
+       InputStop::kEnd,
+       "가",
+       L"",
+       "가",
+       L""},
+      {{false, false, false, 65001},
        kUtf8 + "\r\n",
        "가\r\n",
        InputStop::kEnd,
        kUtf8,
+       L"",
+       kUtf8,
        L""},
-      {{false, false, 65001},
+      {{false, false, true, 65001},
        "a\r\n가\r\n",
        "a\r\n",
        InputStop::kError,
        kUtf8,
+       L"",
+       "",
+       L"\xAC00"},
+      {{true, true, true, 65001},
+       "",
+       "가\r\n",
+       InputStop::kError,
+       "",
+       L"\xAC00",
+       "",
+       L"\xAC00"},
+      {{true, false, false, 65001},
+       "",
+       "가\r\n",
+       InputStop::kError,
+       kUtf8,
+       L"",
+       kUtf8,
        L""},
-      {{true, true, 65001}, "", "가\r\n", InputStop::kError, "", L"\xAC00"},
-      {{true, false, 65001}, "", "가\r\n", InputStop::kError, kUtf8, L""},
-      {{false, true, 949}, "가\r\n", "가\r\n", InputStop::kEnd, "", L"\xAC00"},
+      {{false, true, false, 949},
+       "가\r\n",
+       "가\r\n",
+       InputStop::kEnd,
+       "",
+       L"\xAC00",
+       "가",
+       L""},
   };
   for (const auto& c : cases) {
     OneLineConsole window;
+    OneLineConsole error_window;
     std::stringbuf piped(c.piped);
     StreamInput pipe_in(piped);
     std::stringbuf pipe_out;
+    std::stringbuf pipe_err;
     const std::string what = std::to_string(c.facts.input_is_console) +
-                             std::to_string(c.facts.output_is_console) + " " +
+                             std::to_string(c.facts.output_is_console) +
+                             std::to_string(c.facts.errors_is_console) + " " +
                              std::to_string(c.facts.ansi_code_page);
     {
-      ConsoleStreams streams(window, pipe_in, pipe_out, c.facts);
+      ConsoleStreams streams(window, error_window,
+                             {pipe_in, pipe_out, pipe_err}, c.facts);
       EXPECT_EQ(ReadAll(streams.input()), c.read) << what;
       EXPECT_EQ(streams.input().WhyStopped(), c.stop) << what;
       EXPECT_EQ(streams.window_output() != nullptr, c.facts.output_is_console)
           << what;
       std::ostream out(&streams.output());
       out << "가" << std::flush;
+      std::ostream err(&streams.errors());
+      err << "가" << std::flush;
     }
     EXPECT_EQ(pipe_out.str(), c.written) << what;
     EXPECT_EQ(window.shown, c.shown) << what;
+    EXPECT_EQ(pipe_err.str(), c.errors) << what;
+    EXPECT_EQ(error_window.shown, c.errors_shown) << what;
   }
 }
 
