@@ -137,8 +137,8 @@ int Utf8ScriptInput::underflow() {
 }
 
 void Utf8ScriptInput::Deliver(std::size_t length) {
-  text_conversion::AppendCp949(std::string_view(staged_).substr(0, length),
-                               converted_);
+  const std::string_view staged = staged_;
+  text_conversion::AppendCp949(staged.substr(0, length), converted_);
   staged_.erase(0, length);
 }
 
