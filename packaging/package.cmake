@@ -1,7 +1,8 @@
 # make package: build/employee-manager_<version>_<arch>.deb, through CPack.
 # The package holds the program (stripped), its documents with a
 # machine-readable copyright file, and the manual pages and changelog
-# compressed as Debian wants them; dpkg-shlibdeps fills in Depends.
+# compressed as Debian wants them; dpkg-shlibdeps fills in Depends, but for
+# libedit.
 set(EMPLOYEE_MAINTAINER "The employee-manager authors <employee-manager@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
 
@@ -41,6 +42,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EMPLOYEE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps sees only the libraries the program is linked with; libedit
+# it loads itself, when a terminal needs the line editor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2")
 
 include(CPack)
 

@@ -165,6 +165,9 @@ def check_utf8_script(folder, _):
 
 
 MEMORY_ADDS = 40000
+# About 2 MiB of address space above what the plain program maps at start,
+# far less than the added employees need.
+MEMORY_LIMIT = 9 * 1024 * 1024
 # The register grows in place and uses memory up to the limit, so the save
 # after it finds room for its file buffer only among freed employees, which
 # lie between later ones: the first 1,000 are too few to free a run that long.
@@ -210,7 +213,7 @@ CASES = [
          adds(MEMORY_ADDS) +
          b"".join(b"6\ne%d\n" % i for i in range(MEMORY_DELETES)) +
          b"5\nafter.txt\nq\n",
-         plain=True, limits=((resource.RLIMIT_AS, 10 * 1024 * 1024),),
+         plain=True, limits=((resource.RLIMIT_AS, MEMORY_LIMIT),),
          hides=(SAVE_FAILED,), disk=check_memory_case, status=1),
     Case("CR LF line ends", CRLF_SESSION, disk=check_crlf),
     Case("a 10-byte name added, then deleted by the same text",

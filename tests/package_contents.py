@@ -54,9 +54,10 @@ def check_control(deb, version, architecture):
     for name, value in expected.items():
         if field(name) != value:
             failures.append("%s is %r, expected %r" % (name, field(name), value))
-    # Filled in by dpkg-shlibdeps from the libraries the program links.
+    # Filled in by dpkg-shlibdeps from the libraries the program links, and
+    # libedit, which the program loads itself.
     depends = field("Depends")
-    for library in ("libc6 (>= ", "libstdc++6 (>= "):
+    for library in ("libc6 (>= ", "libstdc++6 (>= ", "libedit2"):
         if library not in depends:
             failures.append("Depends %r lacks %s" % (depends, library))
     if not re.fullmatch(r".+ <[^@ ]+@[^@ ]+>", field("Maintainer")):

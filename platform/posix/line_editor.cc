@@ -1,6 +1,5 @@
 #include "platform/posix/line_editor.h"
 
-#include <editline/readline.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -11,8 +10,12 @@
 #include <vector>
 
 #include "platform/posix/file_completion.h"
+#include "platform/posix/libedit.h"
 
 namespace {
+
+// Made only once LineEditorLoads() has said the library is there.
+const LibEdit& Edit() { return *LoadLibEdit(); }
 
 // Enough to recall a long session's answers without holding every one.
 constexpr std::size_t kHistoryLength = 500;
@@ -50,8 +53,8 @@ char** CompletionList(const std::vector<std::string>& names) {
 // a name with spaces completes as one; what is offered is inserted as it
 // is, with nothing after it (a folder's "/" is part of its name).
 char** CompleteAnswer(const char* typed, int /*start*/, int /*end*/) {
-  rl_attempted_completion_over = 1;
-  rl_completion_append_character = '\0';
+  *Edit().rl_attempted_completion_over = 1;
+  *Edit().rl_completion_append_character = '\0';
   if (asking != Question::kFileName) return nullptr;
   const std::vector<std::string> names = FileNameCompletions(typed);
   if (names.empty()) return nullptr;
@@ -60,19 +63,22 @@ char** CompleteAnswer(const char* typed, int /*start*/, int /*end*/) {
 
 }  // namespace
 
+bool LineEditorLoads() { return LoadLibEdit() != nullptr; }
+
 bool SelectUtf8CharacterType() {
   return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr ||
          std::setlocale(LC_CTYPE, "C.utf8") != nullptr;
 }
 
 LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
-  rl_readline_name = "employee-manager";
-  rl_instream = stdin;
-  rl_outstream = stdout;
-  rl_attempted_completion_function = CompleteAnswer;
-  rl_basic_word_break_characters = "";
-  rl_completer_word_break_characters = nullptr;
-  stifle_history(static_cast<int>(kHistoryLength));
+  const LibEdit& edit = Edit();
+  *edit.rl_readline_name = "employee-manager";
+  *edit.rl_instream = stdin;
+  *edit.rl_outstream = stdout;
+  *edit.rl_attempted_completion_function = CompleteAnswer;
+  *edit.rl_basic_word_break_characters = "";
+  *edit.rl_completer_word_break_characters = nullptr;
+  edit.stifle_history(static_cast<int>(kHistoryLength));
   // When the terminal can insert characters, the editor inserts a key typed
   // before two or more double-width characters that way and then puts the
   // cursor one column too far right (its own count, not the terminal's).
@@ -80,7 +86,7 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   // counts right.
   for (const char* capability :
        {"settc IC \"\"", "settc ic \"\"", "settc im \"\""}) {
-    rl_parse_and_bind(capability);
+    edit.rl_parse_and_bind(capability);
   }
 }
 
@@ -88,16 +94,16 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
 // asked whenever that changes.
 void LineEditorInput::ShowHistoryOf(Question question) {
   if (question == shown_history_) return;
-  clear_history();
+  Edit().clear_history();
   for (const std::string& line : histories_[question])
-    add_history(line.c_str());
+    Edit().add_history(line.c_str());
   shown_history_ = question;
 }
 
 void LineEditorInput::Remember(const std::string& line) {
   std::deque<std::string>& history = histories_[shown_history_];
   history.push_back(line);
-  add_history(line.c_str());
+  Edit().add_history(line.c_str());
   if (history.size() > kHistoryLength) history.pop_front();
 }
 
@@ -111,7 +117,7 @@ int LineEditorInput::underflow() {
   const std::string prompt = output_.TakePrompt();
   asking = question_;
   ShowHistoryOf(question_);
-  const std::unique_ptr<char, FreeLine> typed(readline(prompt.c_str()));
+  const std::unique_ptr<char, FreeLine> typed(Edit().readline(prompt.c_str()));
   if (!typed) {
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
     return StopAtNothingRead(STDIN_FILENO);

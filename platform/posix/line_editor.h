@@ -16,6 +16,9 @@
 #include "platform/posix/prompt_holder.h"
 #include "platform/posix/terminal_input.h"
 
+/// True when libedit can be loaded; the editor must not be made otherwise.
+bool LineEditorLoads();
+
 /// Selects a UTF-8 character type (C.UTF-8, else C.utf8) for the program,
 /// which the editor needs whatever the user's locale is called. False when
 /// this system has neither, and the editor must not be used.

@@ -1,8 +1,8 @@
 // The console on Linux and other POSIX systems: the standard descriptors,
 // with UTF-8 presentation where the user's locale asks for it. Typed input
 // comes through the terminal's own line editing, or through libedit when both
-// streams are one UTF-8 terminal; there Ctrl-C and Ctrl-D abandon a question
-// instead of ending the run.
+// streams are one UTF-8 terminal and libedit can be loaded; there Ctrl-C and
+// Ctrl-D abandon a question instead of ending the run.
 #include "platform/system_console.h"
 
 #include <unistd.h>
@@ -30,7 +30,7 @@ class PosixConsole : public SystemConsole {
     } else {
       CatchTerminalSignals();
       if (facts.output_is_terminal && facts.utf8_terminal &&
-          SelectUtf8CharacterType()) {
+          LineEditorLoads() && SelectUtf8CharacterType()) {
         prompts_ = std::make_unique<PromptHoldingBuf>(stdout_);
         out = prompts_.get();
         stdin_ = std::make_unique<LineEditorInput>(*prompts_);
