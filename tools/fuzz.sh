@@ -24,7 +24,9 @@ cleaner=$!
 trap 'kill $cleaner 2>/dev/null || true' EXIT
 
 cd "$work/scratch"
-AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
+# The seeds are CP949 scripts, which only a Korean legacy locale reads as
+# such; under a UTF-8 one nearly every input would end at its first byte.
+LC_ALL=ko_KR.CP949 AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
   AFL_SKIP_BIN_CHECK=0 \
   afl-fuzz -i "$seeds" -o "$work/findings" -V "$seconds" -m none -t 2000 \
   -- "$program" >"$work/afl.log" 2>&1 || {
