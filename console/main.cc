@@ -27,12 +27,9 @@ int Fail(std::ostream& err, const char* what, const char* why) {
 }
 
 // Reading never fails with EILSEQ: it is the console's word for bytes that
-// are not in the encoding the user's locale names.
-const char* DescribeReadError(int error) {
-  if (error == EILSEQ) {
-    return "not valid UTF-8 (a CP949 script needs LC_ALL=ko_KR.CP949)";
-  }
-  return std::strerror(error);
+// are not in the encoding the user's system names.
+const char* DescribeReadError(const SystemConsole& console, int error) {
+  return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
 }
 
 }  // namespace
@@ -60,7 +57,7 @@ int main(int argc, char** argv) {
     int status = answered.value_or(0);
     if (read_error != 0) {
       status = Fail(err, "cannot read standard input",
-                    DescribeReadError(read_error));
+                    DescribeReadError(*console, read_error));
     } else if (undone) {
       status = kExitFailure;
     }

@@ -34,6 +34,9 @@ class SystemConsole {
                                              const char* const* argv) const = 0;
   /// How file names are spelled here.
   virtual NameSpelling FileNames() const = 0;
+  /// Why reading stopped with EILSEQ, the input's word for bytes that are
+  /// not UTF-8 where scripts speak it, with how to run a CP949 script here.
+  virtual const char* NotUtf8() const = 0;
 };
 
 /// Sets up this platform's console for the process's standard streams.

@@ -62,6 +62,9 @@ class PosixConsole : public SystemConsole {
     return arguments;
   }
   NameSpelling FileNames() const override { return encoding_.file_names; }
+  const char* NotUtf8() const override {
+    return "not valid UTF-8 (a CP949 script needs LC_ALL=ko_KR.CP949)";
+  }
 
  private:
   const UserEncoding encoding_;

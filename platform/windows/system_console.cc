@@ -143,6 +143,9 @@ class WindowsConsole : public SystemConsole {
     return ArgumentsOf(GetCommandLineW());
   }
   NameSpelling FileNames() const override { return NameSpelling::kUtf8; }
+  const char* NotUtf8() const override {
+    return "not valid UTF-8 (a CP949 script needs ANSI code page 949)";
+  }
 
  private:
   // Descriptor 1, put in binary mode first when it is no console window.
