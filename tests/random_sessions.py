@@ -6,7 +6,9 @@ written, and input that ends at a random point. Each must end with status 0
 or, when something it asked for was not done, 1 (a failed save or memory
 running out always gives 1); write nothing to standard error but the
 program's own lines (the sanitizers report there too); close with the
-closing text; and do so within a bounded time. Seeds are fixed; a failing
+closing text; and do so within a bounded time. A session that is CP949
+text runs again typed in UTF-8 under a UTF-8 locale and must give the same
+status and the same output in UTF-8. Seeds are fixed; a failing
 session is printed with its seed so it can be replayed with --seed.
 
 usage: random_sessions.py [--wrapper "CMD ARGS"] [--windows] PROGRAM
@@ -137,6 +139,33 @@ def run(command, seed, windows):
         return "standard error: " + result.stderr.decode("cp949", "replace")
     if not result.stdout.endswith(closing):
         return "did not close: ..." + repr(result.stdout[-80:])
+    if not windows:
+        return same_in_utf8(command, data, result)
+    return None
+
+
+def same_in_utf8(command, data, result):
+    """None if the session, typed in UTF-8 under a UTF-8 locale, gives the
+    same status and the same output in UTF-8; sessions holding bytes that
+    are no CP949 text cannot be typed there and are not run."""
+    try:
+        typed = data.decode("cp949").encode("utf-8")
+    except UnicodeDecodeError:
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            utf8 = subprocess.run(command, input=typed, capture_output=True,
+                                  cwd=folder, env=harness.UTF8_ENVIRONMENT,
+                                  timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return "in UTF-8: did not end within %d s" % TIMEOUT_SECONDS
+    if utf8.returncode != result.returncode:
+        return "in UTF-8: exit status %d, not %d" % (utf8.returncode,
+                                                      result.returncode)
+    expected = harness.as_screen(result.stdout).encode("utf-8")
+    if utf8.stdout != expected:
+        return "in UTF-8: standard output " + harness.first_difference(
+            expected, utf8.stdout)
     return None
 
 
