@@ -2,12 +2,14 @@
 # every test under the sanitizers, `make install` and `make package` install
 # it or build its Debian package, `make bench` measures the program,
 # `make windows` cross-compiles the Windows .exe and `make test-windows` runs
-# its tests under wine. Each target first makes sure of the Debian packages
+# its tests under wine; `make windows-package` makes the Windows zip and
+# `make test-windows-package` checks it. Each target first makes sure of the Debian packages
 # it needs, and only those.
 BUILD_DIR := build
 TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
 TIDY_DIR := build-tidy
+PACKAGE_DIR := build-package
 FUZZ_SECONDS ?= 600
 WINDOWS_DIR := build-windows
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
@@ -28,8 +30,8 @@ ENSURE := @./tools/ensure-deps.sh
 # CMake's own progress is enough; the sub-makes need not announce folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test format format-check package test-package install uninstall bench fuzz tidy clean \
-  windows test-windows tidy-windows
+.PHONY: all run test format format-check package test-package lint-package install uninstall bench fuzz tidy clean \
+  windows windows-package test-windows test-windows-package tidy-windows
 
 all:
 	$(ENSURE) build
@@ -52,14 +54,32 @@ install: all
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD_DIR) --target uninstall
 
-package: all
-	$(ENSURE) package
-	cmake --build $(BUILD_DIR) --target package
+# The package is built in a folder of its own with Debian's hardening flags,
+# all of them (the default leaves out -z now). CMake takes no CPPFLAGS, so
+# _FORTIFY_SOURCE comes in with the C++ flags, at level 3 (glibc 2.34 and
+# GCC 12 on): level 2 checks only copies whose size the compiler sees, and
+# here it proves every one of those safe at compile time, leaving nothing to
+# check while the program runs.
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+FORTIFY_3 = sed 's/_FORTIFY_SOURCE=2/_FORTIFY_SOURCE=3/'
+package:
+	$(ENSURE) build package
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CPPFLAGS | $(FORTIFY_3)) $$($(HARDENING) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cmake --build $(PACKAGE_DIR) --target package
 
-# The package's control fields and file list, checked after building it.
+# The package's control fields, file list and hardening, checked after
+# building it.
 test-package: package
 	$(ENSURE) python
-	cmake --build $(BUILD_DIR) --target check-package
+	cmake --build $(PACKAGE_DIR) --target check-package
+
+# Debian's own checker, pedantic and with its notes; not needed by CI.
+lint-package: package
+	$(ENSURE) lint
+	lintian --pedantic -I $(PACKAGE_DIR)/employee-manager_*.deb
 
 # The bulk job's sizes; add 1000000 for the largest, which takes minutes
 # (most of them the sqlite3 shell's).
@@ -123,6 +143,17 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target employee-manager
 
+# The zip a Windows user takes; CPack needs a UTF-8 locale for the guide's
+# Korean name.
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && LC_ALL=C.UTF-8 cpack -G ZIP --config CPackConfig.cmake
+
+# The zip unpacked, its files read as Windows reads them, its program run.
+test-windows-package: windows-package
+	$(ENSURE) python
+	cmake --build $(WINDOWS_DIR) --target check-windows-package
+
 test-windows: $(WINDOWS_GTEST_CONFIG)
 	$(ENSURE) build python windows windows-test
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
@@ -141,4 +172,5 @@ $(WINDOWS_GTEST_CONFIG):
 	cmake --install $(WINDOWS_DIR)/googletest-build
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(TIDY_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(TIDY_DIR) $(PACKAGE_DIR) \
+	  $(WINDOWS_DIR)

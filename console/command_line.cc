@@ -5,13 +5,16 @@
 #include <utility>
 
 #include "console/version.h"
+#include "platform/help_texts.h"
 
 namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitBadCommandLine = 2;
 
-// Every line fits 80 columns, a Hangul syllable taking two.
+// Every line fits 80 columns, a Hangul syllable taking two. The platform
+// gives the example, the pipe rule and the last line
+// (platform/help_texts.h).
 constexpr char kHelp[] =
     "사용법: employee-manager [옵션]\n"
     "사원의 인적 사항과 급여를 관리하는 대화형 프로그램입니다. 메뉴에서\n"
@@ -23,8 +26,8 @@ constexpr char kHelp[] =
     "  -V, --version  버전을 보이고 끝냅니다\n"
     "\n"
     "대화는 키보드로 진행합니다. 스크립트는 답을 한 줄에 하나씩 표준 입력으로\n"
-    "넘길 수 있습니다. 예: printf '4\\nq\\n' | employee-manager\n"
-    "파이프와 파일은 UTF-8 로캘에서는 UTF-8, 그 밖에는 CP949로 주고받습니다.\n"
+    "넘길 수 있습니다. 예: ";
+constexpr char kHelpAfterExample[] =
     "5번 메뉴는 전체 사원 표를 입력한 이름의 파일에 CP949로 저장합니다\n"
     "(상대 경로는 현재 디렉터리 기준). 저장하지 않은 사원 정보는 프로그램이\n"
     "끝나면 사라집니다.\n"
@@ -35,7 +38,7 @@ constexpr char kHelp[] =
     "     메모리 부족, 대화가 기다리던 답이 오기 전의 입력의 끝)\n"
     "  2  잘못된 명령행\n"
     "\n"
-    "자세한 설명: man employee-manager\n";
+    "자세한 설명: ";
 
 struct LongOption {
   std::string_view name;
@@ -129,7 +132,8 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
           << std::flush;
       return kExitBadCommandLine;
     case CommandLineAction::kShowHelp:
-      out << kHelp << std::flush;
+      out << kHelp << kScriptExample << kPipeRule << kHelpAfterExample
+          << kFullDescription << std::flush;
       break;
     case CommandLineAction::kShowVersion:
       out << kProgramName << ' ' << kProgramVersion << '\n' << std::flush;

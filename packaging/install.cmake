@@ -1,7 +1,10 @@
 # What `cmake --install` puts where: the program, its manual pages in English
-# and Korean, and its documents. The Debian package takes the same files plus
-# the compressed forms Debian wants (component "debian", never installed
-# unless asked for by name), so a plain install stays plain.
+# and Korean, and its documents, the Korean user guide among them. The Debian
+# package takes the program and its licence with the compressed pages, guide
+# and changelog Debian wants (component "debian", never installed unless
+# asked for by name), so a plain install stays plain. The package's program
+# is built with Debian's hardening flags (make package); what is left of the
+# toolchain's notes in .comment goes on the way into the package.
 include(GNUInstallDirs)
 
 set(EMPLOYEE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/employee-manager)
@@ -16,11 +19,18 @@ endforeach()
 
 install(TARGETS employee-manager RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT program)
-install(FILES README.md NEWS.md LICENSE packaging/copyright
-        DESTINATION ${EMPLOYEE_DOCDIR} COMPONENT program)
+install(FILES NEWS.md packaging/copyright DESTINATION ${EMPLOYEE_DOCDIR}
+        COMPONENT program)
+# The licence is in the copyright file too, so Debian wants it only there,
+# and the package has the user guide instead of the README. The guide is the
+# one the Windows zip carries, here with LF line ends and no byte order mark.
+set(EMPLOYEE_GUIDE ${PROJECT_BINARY_DIR}/guide/사용설명서.txt)
+configure_file(guide/사용설명서.txt.in ${EMPLOYEE_GUIDE} @ONLY)
+install(FILES README.md LICENSE ${EMPLOYEE_GUIDE}
+        DESTINATION ${EMPLOYEE_DOCDIR} COMPONENT uncompressed)
 foreach(page dir IN ZIP_LISTS EMPLOYEE_PAGES EMPLOYEE_PAGE_DIRS)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir}
-          COMPONENT pages)
+          COMPONENT uncompressed)
 endforeach()
 
 # gzip -9n: best compression, and no name or time stamp, so the same page
@@ -36,8 +46,10 @@ endfunction()
 set(EMPLOYEE_GZIPPED ${PROJECT_BINARY_DIR}/gzipped)
 add_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog
             ${EMPLOYEE_GZIPPED}/changelog.gz)
-set(gzipped_files ${EMPLOYEE_GZIPPED}/changelog.gz)
-install(FILES ${EMPLOYEE_GZIPPED}/changelog.gz DESTINATION ${EMPLOYEE_DOCDIR}
+add_gzipped(${EMPLOYEE_GUIDE} ${EMPLOYEE_GZIPPED}/사용설명서.txt.gz)
+set(gzipped_files ${EMPLOYEE_GZIPPED}/changelog.gz
+    ${EMPLOYEE_GZIPPED}/사용설명서.txt.gz)
+install(FILES ${gzipped_files} DESTINATION ${EMPLOYEE_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 foreach(page dir IN ZIP_LISTS EMPLOYEE_PAGES EMPLOYEE_PAGE_DIRS)
   set(gzipped ${EMPLOYEE_GZIPPED}/${dir}/employee-manager.1.gz)
@@ -47,6 +59,12 @@ foreach(page dir IN ZIP_LISTS EMPLOYEE_PAGES EMPLOYEE_PAGE_DIRS)
           COMPONENT debian EXCLUDE_FROM_ALL)
 endforeach()
 add_custom_target(gzipped_documents ALL DEPENDS ${gzipped_files})
+install(FILES packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME employee-manager COMPONENT debian EXCLUDE_FROM_ALL)
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/employee-manager\"
+  COMMAND_ERROR_IS_FATAL ANY)" COMPONENT debian EXCLUDE_FROM_ALL)
 
 # make uninstall: removes what the last install wrote, by its manifest.
 add_custom_target(uninstall

@@ -1,11 +1,9 @@
-# make package: build/employee-manager_<version>_<arch>.deb, through CPack.
+# make package: build-package/employee-manager_<version>_<arch>.deb, through
+# CPack.
 # The package holds the program (stripped), its documents with a
 # machine-readable copyright file, and the manual pages and changelog
 # compressed as Debian wants them; dpkg-shlibdeps fills in Depends, but for
 # libedit.
-set(EMPLOYEE_MAINTAINER "The employee-manager authors <employee-manager@example.org>"
-    CACHE STRING "Maintainer named in the Debian package")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME employee-manager)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -5,7 +5,9 @@
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build.")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+# One path a line, in UTF-8: without the encoding, file(STRINGS) keeps only
+# the ASCII runs of a line, and a Korean name is cut short.
+file(STRINGS "${MANIFEST}" installed ENCODING UTF-8)
 foreach(installed_file IN LISTS installed)
   set(file "$ENV{DESTDIR}${installed_file}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")

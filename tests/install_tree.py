@@ -26,6 +26,7 @@ EXPECTED = {
     "share/man/ko/man1/employee-manager.1": 0o644,
     "share/doc/employee-manager/README.md": 0o644,
     "share/doc/employee-manager/NEWS.md": 0o644,
+    "share/doc/employee-manager/사용설명서.txt": 0o644,
     "share/doc/employee-manager/LICENSE": 0o644,
     "share/doc/employee-manager/copyright": 0o644,
 }

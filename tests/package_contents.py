@@ -3,8 +3,12 @@
 Checks what `dpkg-deb --info` and `--contents` report, then unpacks the
 package and checks the files Debian is particular about: a stripped program
 that runs, manual pages and changelog compressed with `gzip -9n` (no name,
-no time stamp), a machine-readable copyright file, and a changelog whose
-latest entry is this version.
+no time stamp), the Korean user guide in place of the developer's README
+(UTF-8, LF line ends, no byte order mark), a machine-readable copyright
+file, and a changelog whose latest entry is this version. The program must
+be built with Debian's hardening, as readelf shows it: bound at load time
+(BIND_NOW), the checking variants of the C library's functions (__*_chk)
+and no .comment section left.
 
 usage: package_contents.py DEB VERSION ARCHITECTURE
 """
@@ -26,11 +30,11 @@ FILES = {
     "usr/bin/employee-manager": "-rwxr-xr-x",
     "usr/share/man/man1/employee-manager.1.gz": "-rw-r--r--",
     "usr/share/man/ko/man1/employee-manager.1.gz": "-rw-r--r--",
-    DOC + "README.md": "-rw-r--r--",
     DOC + "NEWS.md": "-rw-r--r--",
-    DOC + "LICENSE": "-rw-r--r--",
+    DOC + "사용설명서.txt.gz": "-rw-r--r--",
     DOC + "copyright": "-rw-r--r--",
     DOC + "changelog.gz": "-rw-r--r--",
+    "usr/share/lintian/overrides/employee-manager": "-rw-r--r--",
 }
 GZIPPED = [path for path in FILES if path.endswith(".gz")]
 COPYRIGHT_FORMAT = ("Format: https://www.debian.org/doc/packaging-manuals/"
@@ -84,6 +88,28 @@ def check_file_list(deb):
     return []
 
 
+def readelf(*arguments):
+    return subprocess.run(["readelf", "--wide"] + list(arguments),
+                          check=True, capture_output=True,
+                          timeout=TIMEOUT_SECONDS).stdout.decode()
+
+
+def check_hardening(program):
+    failures = []
+    dynamic = readelf("--dynamic", program)
+    if not re.search(r"\(FLAGS\)\s.*\bBIND_NOW\b", dynamic) and \
+            not re.search(r"\(FLAGS_1\)\s.*\bNOW\b", dynamic):
+        failures.append("program not linked with -z now")
+    if not re.search(r"\bGNU_RELRO\b", readelf("--program-headers", program)):
+        failures.append("program not linked with -z relro")
+    if not re.search(r" __\w+_chk\b", readelf("--dyn-syms", program)):
+        failures.append("program calls no __*_chk function: no "
+                        "_FORTIFY_SOURCE")
+    if re.search(r"\] \.comment\b", readelf("--section-headers", program)):
+        failures.append("program keeps its .comment section")
+    return failures
+
+
 def check_files(deb, version):
     failures = []
     with tempfile.TemporaryDirectory() as root:
@@ -93,6 +119,7 @@ def check_files(deb, version):
                               check=True, timeout=TIMEOUT_SECONDS).stdout
         if b", stripped" not in kind:
             failures.append("program not stripped: %r" % kind)
+        failures += check_hardening(program)
         shown = subprocess.run([program, "--version"], capture_output=True,
                                timeout=TIMEOUT_SECONDS).stdout.decode()
         if shown != "employee-manager %s\n" % version:
@@ -114,6 +141,14 @@ def check_files(deb, version):
         with gzip.open(os.path.join(root, "usr/share/man/ko/man1/"
                                     "employee-manager.1.gz"), "rb") as page:
             page.read().decode("utf-8")  # raises unless the page is UTF-8
+        with gzip.open(os.path.join(root, DOC + "사용설명서.txt.gz"),
+                       "rb") as guide_file:
+            guide = guide_file.read()
+        title = guide.decode("utf-8").split("\n")[0]
+        if guide.startswith(b"\xef\xbb\xbf") or b"\r" in guide or \
+                version not in title:
+            failures.append("the guide starts %r and has %d CRs" %
+                            (guide[:40], guide.count(b"\r")))
     return failures
 
 

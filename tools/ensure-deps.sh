@@ -6,6 +6,7 @@
 #   python   Python, for make test-package
 #   bench    Python and the sqlite3 shell, which make bench compares with
 #   package  dpkg-dev and file, which CPack's dependency detection runs
+#   lint     lintian, for make lint-package
 #   tidy     clang-tidy
 #   format   clang-format
 #   windows  the MinGW-w64 cross compiler and Wine (without recommends)
@@ -28,6 +29,7 @@ packages_of() {
     python) echo python3:python3 ;;
     bench) echo python3:python3 sqlite3:sqlite3 ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
+    lint) echo lintian:lintian ;;
     tidy) echo clang-tidy:clang-tidy ;;
     format) echo clang-format:clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
@@ -44,7 +46,7 @@ installed() {  # installed PACKAGE
 }
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 SET... (build, test, python, bench, package, tidy, format, windows, windows-test, fuzz)" >&2
+  echo "usage: $0 SET... (build, test, python, bench, package, lint, tidy, format, windows, windows-test, fuzz)" >&2
   exit 2
 fi
 
