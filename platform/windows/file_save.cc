@@ -2,10 +2,11 @@
 // UTF-8 (see file_names.h), and is opened by its UTF-16 form, so a Korean
 // name is right whatever the system's ANSI code page. The
 // file's line ends are CR LF, made in the program's own buffer and written
-// in binary mode, a whole buffer at a time. A reserved device
-// name (CON, NUL, COM1, ...), a path of MAX_PATH characters or more (the
-// limit of a program that has not declared itself long-path aware), a
-// read-only file or any other name the system refuses is a failed save.
+// in binary mode, a whole buffer at a time. A reserved device name (CON,
+// NUL, COM1, ... with any extension), a full path of MAX_PATH characters or
+// more (the limit of a program that has not declared itself long-path
+// aware), a read-only file or any other name the system refuses is a failed
+// save.
 #include "platform/file_save.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "platform/descriptor_streams.h"
 #include "platform/windows/crlf_output.h"
+#include "platform/windows/device_names.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -71,12 +73,11 @@ bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
   return out && buffer.ErrorNumber() == 0 && _commit(descriptor) == 0;
 }
 
-// Rules of the system that wine does not keep, checked here, so a save fails
-// alike on Windows and under wine: a path of MAX_PATH characters or more, and
-// a read-only file, which MoveFileEx would not replace. Device names (NUL,
-// CON, COM1, ...) are the system's own to refuse.
+// Rules checked here, so a save fails alike on every Windows and under wine:
+// a device's name (see device_names.h), a path of MAX_PATH characters or
+// more, and a read-only file, which MoveFileEx would not replace.
 bool MayReplace(const std::wstring& target) {
-  if (target.empty()) return false;
+  if (target.empty() || IsDeviceName(target)) return false;
   wchar_t full[MAX_PATH];
   const DWORD length =
       GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);

@@ -111,6 +111,10 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
       "LPT9.x",
       "com1 .txt",
       "conin$",
+      "CONOUT$.txt",
+      "nul. .",
+      "COM\xA9\xF6.txt",  // COM¹.txt
+      "lpt\xA9\xF8",      // lpt³
       "folder\\nul",
       "",
       "a\xB0",
