@@ -3,7 +3,8 @@
 Unpacks the zip and checks each file as Windows will read it: the guide's
 Korean name stored as UTF-8 (with the flag that says so), the guide UTF-8
 with a byte order mark and the licence, both with CR LF line ends; the
-program stripped, importing only KERNEL32 and msvcrt, with a version
+program stripped, importing only DLLs that come with Windows (none of the
+MinGW runtime's), with a version
 resource that names this version and a manifest for Windows 10 and 11 that
 asks for no rights and no code page of its own. Then the program from the
 zip runs under wine: its --version must match the resource, and its --help
@@ -25,6 +26,9 @@ import zipfile
 TIMEOUT_SECONDS = 60
 GUIDE = "사용설명서.txt"
 FILES = ["employee-manager.exe", GUIDE, "LICENSE.txt"]
+# What every Windows has; anything else would have to be shipped beside it.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll",
+               "advapi32.dll"}
 UTF8_NAME_FLAG = 0x800
 BOM = b"\xef\xbb\xbf"
 RT_VERSION, RT_MANIFEST = 16, 24
@@ -200,7 +204,7 @@ def check_program(path, version):
     if debug:
         failures.append("debug sections %r" % debug)
     imports = sorted(name.lower() for name in program.imports())
-    if imports != ["kernel32.dll", "msvcrt.dll"]:
+    if "kernel32.dll" not in imports or not set(imports) <= SYSTEM_DLLS:
         failures.append("imports %r" % imports)
     return failures + check_version(program, version) + \
         check_manifest(program)
