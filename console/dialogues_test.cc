@@ -19,7 +19,7 @@ class DialogueEndOfInputTest : public ::testing::Test {
 
   std::unique_ptr<EmployeeManager> Start(const std::string& typed) {
     this->typed.str(typed);
-    auto manager = std::make_unique<EmployeeManager>(keyboard, screen);
+    auto manager = std::make_unique<EmployeeManager>(keyboard, screen, errors);
     manager->Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
                                                       Date(2007, 3, 5), 150));
     manager->Append(std::make_unique<TemporaryEmployee>("김", "2", "부산",
@@ -37,6 +37,7 @@ class DialogueEndOfInputTest : public ::testing::Test {
   std::stringbuf typed;
   StreamInput keyboard{typed};
   std::ostringstream screen;
+  std::ostringstream errors;
 };
 
 constexpr char kKind[] =

@@ -14,6 +14,7 @@
 
 #include "console/command_line.h"
 #include "console/version.h"
+#include "platform/file_save.h"
 #include "platform/system_console.h"
 #include "register/employee_manager.h"
 
@@ -37,6 +38,7 @@ const char* DescribeReadError(const SystemConsole& console, int error) {
 int main(int argc, char** argv) {
   try {
     const std::unique_ptr<SystemConsole> console = OpenSystemConsole();
+    PrepareSaves();
     // Written at once, as standard error always is.
     std::ostream err(&console->errors());
     err << std::unitbuf;
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
       std::ostream out(&console->output());
       answered = AnswerCommandLine(console->Arguments(argc, argv), out, err);
       if (!answered) {
-        EmployeeManager manager(console->input(), out, console->FileNames());
+        EmployeeManager manager(console->input(), out, err,
+                                console->FileNames());
         read_error = manager.Run();
         undone =
             manager.LeftSomethingUndone() && !console->input().Interactive();

@@ -47,7 +47,7 @@ class MenuAtTerminalTest : public ::testing::Test {
   void Check(const Case& c, bool interactive = true) {
     ScriptedSource keyboard(c.typed, 4096, interactive);
     std::ostringstream screen;
-    EmployeeManager manager(keyboard, screen);
+    EmployeeManager manager(keyboard, screen, screen);
     manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
                                                      Date(2007, 3, 5), 150));
     if (c.saved) manager.MarkSaved();
@@ -183,7 +183,7 @@ TEST(LeftUndoneTest, OnlyWhatTheInputAskedAndDidNotGet) {
     ResetClassWideRates();
     ScriptedSource keyboard(c.typed, 4096, c.interactive);
     std::ostringstream screen;
-    EmployeeManager manager(keyboard, screen);
+    EmployeeManager manager(keyboard, screen, screen);
     manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
                                                      Date(2007, 3, 5), 150));
     manager.Run();
@@ -197,7 +197,7 @@ TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
   std::stringbuf typed;
   StreamInput keyboard(typed);
   std::ostringstream screen;
-  EmployeeManager manager(keyboard, screen);
+  EmployeeManager manager(keyboard, screen, screen);
   EXPECT_FALSE(manager.HasUnsavedChanges());
   using Change = void (*)(EmployeeManager&);
   const Change changes[] = {

@@ -1,8 +1,10 @@
 // Each dialogue is run with one of its allocations failing, for every one it
 // makes: the failure must be told, leave the register exactly as it was, and
-// give the menu back.
+// give the menu back. A save makes none at all once saves are prepared, as
+// they are at start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/file_save.h"
 #include "register/employee_manager.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/scripted_source.h"
@@ -45,11 +48,6 @@ std::string FolderListing(const std::filesystem::path& folder) {
 }
 
 TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "out_of_memory_saves";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path saved = folder / "table.txt";
   const struct {
     const char* what;
     std::string typed;
@@ -66,7 +64,6 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       {"change address", "3\n홍길동\n1\n제주특별자치도 제주시\n", true, true},
       {"change days", "3\n김\n2\n30\n", true, false},
       {"delete", "6\n김\n", true, false},
-      {"save", "5\n" + saved.string() + "\n", false, true},
   };
   for (const auto& session : sessions) {
     bool failed_somewhere = false;
@@ -77,13 +74,12 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       StreamInput keyboard(typed);
       FixedScreen screen_buffer;
       std::ostream screen(&screen_buffer);
-      EmployeeManager manager(keyboard, screen);
+      EmployeeManager manager(keyboard, screen, screen);
       manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
                                                        Date(2007, 3, 5), 150));
       manager.Append(std::make_unique<TemporaryEmployee>("김", "2", "부산",
                                                          Date(2008, 1, 1), 20));
       const std::string before = Table(manager);
-      std::filesystem::remove(saved);
 
       FailAllocation(failing);
       manager.Run();
@@ -105,20 +101,48 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
       EXPECT_NE(shown.find("아래의 메뉴에서", shown.find(kOutOfMemory)),
                 std::string::npos)
           << session.what << ", allocation " << failing;
-      // A save that ran out of memory leaves no file, whole or partial.
-      EXPECT_EQ(FolderListing(folder), "")
-          << session.what << ", allocation " << failing;
     }
     EXPECT_EQ(failed_somewhere, session.allocates)
         << session.what
         << (session.allocates ? " allocates nothing" : " allocates");
   }
-  {
-    // Closed before the folder goes: Windows removes no open file.
-    std::ifstream file(saved, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-    EXPECT_EQ(written.substr(0, 4), "[no]");
+}
+
+// The register can be saved whenever the disk has room, however little
+// memory is left: the save dialogue, the save and the table take nothing.
+TEST(OutOfMemoryTest, ASaveAllocatesNothing) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "out_of_memory_saves";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path saved = folder / "table.txt";
+  PrepareSaves();
+  ResetClassWideRates();
+  for (int save = 0; save < 2; ++save) {  // a new file, then a replaced one
+    std::stringbuf typed(saved.string() + "\n");
+    StreamInput keyboard(typed);
+    FixedScreen screen_buffer;
+    std::ostream screen(&screen_buffer);
+    EmployeeManager manager(keyboard, screen, screen);
+    manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                     Date(2007, 3, 5), 150));
+    std::ostringstream expected;
+    manager.PrintTable(expected);
+    const long before = AllocationCount();
+    manager.SaveEmployees();
+    EXPECT_EQ(AllocationCount() - before, 0) << save;
+    EXPECT_FALSE(manager.HasUnsavedChanges()) << save;
+    {
+      // Closed before the folder goes: Windows removes no open file.
+      std::ifstream file(saved, std::ios::binary);
+      std::string written((std::istreambuf_iterator<char>(file)),
+                          std::istreambuf_iterator<char>());
+      // Windows writes its text files' line ends as CR LF.
+      written.erase(std::remove(written.begin(), written.end(), '\r'),
+                    written.end());
+      EXPECT_EQ(written, expected.str()) << save;
+    }
+    EXPECT_EQ(FolderListing(folder), "table.txt ") << save;
   }
   std::filesystem::remove_all(folder);
 }

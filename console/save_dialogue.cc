@@ -1,31 +1,53 @@
 // Menu option 5: writes the register's table to a file the user names.
-#include <optional>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
+#include "console/version.h"
 #include "input/answer_sizes.h"
-#include "platform/file_names.h"
+#include "platform/control_shown.h"
 #include "platform/file_save.h"
 #include "register/employee_manager.h"
 
+namespace {
+
+// The typed name as it is echoed: a control byte would act on a terminal
+// instead of being seen, so it shows as "?" in a pipe too.
+void EchoName(std::ostream& out, const char* name) {
+  for (const char* byte = name; *byte != '\0'; ++byte) {
+    out.put(IsControlByte(static_cast<unsigned char>(*byte)) ? '?' : *byte);
+  }
+}
+
+}  // namespace
+
 // A report that silently failed to reach its file would be lost, so every
-// failure is told; success stays silent. A name longer than its field is
-// refused rather than cut, since a cut name is another file, and so is a
-// name that the file system cannot spell.
+// failure is told, with its reason on standard error; success stays silent.
+// A name longer than its field is refused rather than cut, since a cut name
+// is another file, and so is a name with a character that came in as "?".
+// Only a regular file replaced whole counts as saved: a device or a stream
+// keeps nothing. The name is read into room taken at start, so that a save
+// needs no fresh memory.
 void EmployeeManager::SaveEmployees() {
   consoleOut << "저장할 파일 이름을 입력하세요 >>";
-  const std::optional<String> fileName =
-      consoleIn.ReadLine(kFileNameSize, Question::kFileName);
-  if (!fileName) return;
-  const std::optional<std::string> path =
-      consoleIn.LineWasCut()
-          ? std::nullopt
-          : FileSystemName(fileName->CStr(), fileNameSpelling);
-  const bool saved =
-      path && SaveFile(*path, [this](std::ostream& file) { PrintTable(file); });
-  if (saved) {
-    MarkSaved();
-  } else {
-    consoleOut << "파일을 저장하지 못했습니다. \n";
-    somethingUndone = true;
+  if (!consoleIn.ReadLineInto(fileName.get(), kFileNameSize,
+                              Question::kFileName)) {
+    return;
   }
+  SaveResult result{SaveEnd::kFailed, std::strerror(ENAMETOOLONG)};
+  if (consoleIn.LineHadReplacement()) {
+    result.reason = save_reason::kInvalidName;
+  } else if (!consoleIn.LineWasCut()) {
+    result = SaveFile(
+        fileName.get(), fileNameSpelling,
+        [this](std::ostream& file) { PrintTable(file); },
+        {consoleOut, consoleErr});
+  }
+  if (result.end == SaveEnd::kReplaced) MarkSaved();
+  if (result.end != SaveEnd::kFailed) return;
+  somethingUndone = true;
+  consoleOut << "파일을 저장하지 못했습니다. \n" << std::flush;
+  consoleErr << kProgramName << ": cannot save '";
+  EchoName(consoleErr, fileName.get());
+  consoleErr << "': " << result.reason << '\n' << std::flush;
 }

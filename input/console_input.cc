@@ -138,18 +138,29 @@ std::optional<Character> ConsoleInput::ReadCharacter() {
 
 std::optional<String> ConsoleInput::ReadLine(std::size_t size,
                                              Question question) {
+  char small[kSmallLine];
+  std::unique_ptr<char[]> large;
+  char* line = small;
+  if (size > sizeof small) {
+    large = std::make_unique<char[]>(size);
+    line = large.get();
+  }
+  const std::optional<std::size_t> length =
+      ReadLineInto(line, size, question);
+  if (!length) return std::nullopt;
+  return String(line, *length);
+}
+
+std::optional<std::size_t> ConsoleInput::ReadLineInto(char* line,
+                                                      std::size_t size,
+                                                      Question question) {
   source_.Expect(question);
   const std::size_t limit = size - 1;
+  const std::uint64_t replacements_before = source_.ReplacementsRead();
   if (Peek() == EOF) return NoAnswer();
   // One byte past the limit is enough to tell whether the last character
   // fits; the rest of a long line is dropped as it comes.
-  char small[kSmallLine];
-  std::unique_ptr<char[]> large;
-  char* kept = small;
-  if (limit + 1 > sizeof small) {
-    large = std::make_unique<char[]>(limit + 1);
-    kept = large.get();
-  }
+  char* const kept = line;
   std::size_t length = 0;
   const auto keep = [&](const char* bytes, std::size_t count) {
     if (length <= limit) {
@@ -187,7 +198,9 @@ std::optional<String> ConsoleInput::ReadLine(std::size_t size,
   // A NUL byte ends the stored text as surely as the limit does.
   line_was_cut_ =
       fitting < length || std::memchr(kept, '\0', fitting) != nullptr;
-  return String(kept, fitting);
+  line_had_replacement_ = source_.ReplacementsRead() != replacements_before;
+  line[fitting] = '\0';
+  return fitting;
 }
 
 ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {

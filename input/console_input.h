@@ -57,8 +57,18 @@ class ConsoleInput {
   /// and its line break are dropped. The line answers `question`.
   std::optional<String> ReadLine(std::size_t size, Question question);
 
+  /// ReadLine() into `line`, `size` bytes that the caller set aside, so that
+  /// the read needs no fresh memory: the length kept, NUL-terminated there,
+  /// or nothing when no line came.
+  std::optional<std::size_t> ReadLineInto(char* line, std::size_t size,
+                                          Question question);
+
   /// True when the last line read kept less than the whole line.
   bool LineWasCut() const { return line_was_cut_; }
+
+  /// True when a character of the last line read was typed in a form CP949
+  /// lacks and came in as "?".
+  bool LineHadReplacement() const { return line_had_replacement_; }
 
   /// Writes `prompt`, drops the pending rest of the line, reads one byte: a
   /// choice.
@@ -115,6 +125,7 @@ class ConsoleInput {
   int last_consumed_ = '\n';
   bool held_cr_ = false;  // a CR taken from the source that is not a line end
   bool line_was_cut_ = false;
+  bool line_had_replacement_ = false;
   std::size_t unanswered_ = 0;
   StickyStop stop_;
 };

@@ -42,6 +42,12 @@ FdOutput::FdOutput(int descriptor)
 
 FdOutput::~FdOutput() { WriteOut(); }
 
+void FdOutput::Reopen(int descriptor) {
+  setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
+  descriptor_ = descriptor;
+  error_ = 0;
+}
+
 int FdOutput::overflow(int byte) {
   WriteOut();
   if (!traits_type::eq_int_type(byte, traits_type::eof())) {
@@ -61,6 +67,10 @@ int FdOutput::sync() {
 void FdOutput::WriteOut() {
   const char* next = pbase();
   while (error_ == 0 && next < pptr()) {
+    if (stop_ != nullptr && stop_()) {
+      error_ = EINTR;
+      break;
+    }
     const ssize_t written = write(descriptor_, next, pptr() - next);
     if (written > 0) {
       next += written;

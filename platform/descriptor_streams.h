@@ -42,6 +42,12 @@ class FdOutput : public std::streambuf {
 
   /// The system's error number of the first failed write, or 0.
   int ErrorNumber() const { return error_; }
+  /// Drops what is held and writes to `descriptor` from now on, with no
+  /// failure remembered: one buffer, set aside once, serves many files.
+  void Reopen(int descriptor);
+  /// Makes a write that a signal interrupts fail with EINTR, instead of
+  /// going on, whenever `stop` says so; null goes on always.
+  void StopWhen(bool (*stop)()) { stop_ = stop; }
 
  protected:
   int overflow(int byte) override;
@@ -52,6 +58,7 @@ class FdOutput : public std::streambuf {
 
   int descriptor_;
   int error_ = 0;
+  bool (*stop_)() = nullptr;
   // On the heap: when memory runs out, failing to get it is an error the
   // program reports, while a stack that cannot grow would crash it.
   std::unique_ptr<char[]> buffer_;

@@ -1,17 +1,57 @@
 // Saving a file so that a failure never costs the file it replaces: the new
 // content is written beside the old file and takes its name only once it is
-// complete and on the disk. Names are the file system's own.
+// complete and on the disk. A save needs no fresh memory: what it needs is
+// set aside by PrepareSaves() when the program starts, so the register can
+// be saved even after memory has run out.
 #ifndef PLATFORM_FILE_SAVE_H_
 #define PLATFORM_FILE_SAVE_H_
 
 #include <functional>
 #include <iosfwd>
-#include <string>
 
-/// Writes the file `name` with what `write` puts on the stream it is given.
-/// True when the whole file was written; on false an existing file is left
-/// exactly as it was.
-bool SaveFile(const std::string& name,
-              const std::function<void(std::ostream&)>& write);
+#include "platform/file_names.h"
+
+/// How a save ended.
+enum class SaveEnd {
+  kReplaced,  ///< A regular file now holds the whole content.
+  kWritten,   ///< Written through a stream or a device: nothing was kept.
+  kFailed,    ///< Not saved; the file that was there is as it was.
+};
+
+/// How a save ended and, when it failed, why.
+struct SaveResult {
+  SaveEnd end;
+  /// For kFailed: the system's text for its error number, or one of the
+  /// reasons below. Lasts until the next save.
+  const char* reason;
+};
+
+/// The program's own reasons for refusing a save.
+namespace save_reason {
+inline constexpr char kFolderNotWritable[] = "folder not writable";
+inline constexpr char kStandardInput[] = "is standard input";
+inline constexpr char kGroupNotKept[] = "group cannot be kept";
+inline constexpr char kRightsNotKept[] = "access rights cannot be kept";
+inline constexpr char kOtherLinks[] = "has other links";
+inline constexpr char kInvalidName[] = "not a valid file name";
+}  // namespace save_reason
+
+/// The program's standard output and error as the dialogues write them: a
+/// name that is one of these streams is written through it.
+struct ConsoleStreams {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+/// Sets aside what every save needs. Called once at start; a save made
+/// without it prepares itself.
+void PrepareSaves();
+
+/// Writes the file the user typed as `typed_name` (CP949, spelled as
+/// `spelling` says, which is also how a terminal saved to is spoken to)
+/// with what `write` puts on the stream it is given.
+SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
+                    const std::function<void(std::ostream&)>& write,
+                    const ConsoleStreams& console);
 
 #endif  // PLATFORM_FILE_SAVE_H_

@@ -6,6 +6,7 @@
 #ifndef PLATFORM_INPUT_SOURCE_H_
 #define PLATFORM_INPUT_SOURCE_H_
 
+#include <cstdint>
 #include <streambuf>
 
 /// Why console input gave nothing.
@@ -87,6 +88,10 @@ class InputSource : public std::streambuf {
   std::streamsize Buffered() const { return egptr() - gptr(); }
   /// Takes `count` <= Buffered() bytes, as that many sbumpc() calls would.
   void TakeBuffered(std::streamsize count) { gbump(static_cast<int>(count)); }
+  /// How many of the bytes read from this source so far are a "?" put in
+  /// for a typed character that CP949 lacks; only a source that converts
+  /// what is typed puts any in.
+  virtual std::uint64_t ReplacementsRead() const { return 0; }
 };
 
 /// A source that reads another one and passes on its stops.

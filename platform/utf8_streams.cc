@@ -8,6 +8,9 @@ namespace {
 
 using Traits = std::streambuf::traits_type;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Room for what Utf8Output lets wait before it converts: up to 4 KiB and the
+// one write that passed it.
+constexpr std::size_t kOutputRoom = std::size_t{16} * 1024;
 
 // Where the line that holds byte `at` of `text` starts.
 std::size_t LineStart(const std::string& text, std::size_t at) {
@@ -148,7 +151,15 @@ void Utf8ScriptInput::Reset() {
   converted_.clear();
 }
 
-Utf8Output::~Utf8Output() {
+Utf8Output::Utf8Output(std::streambuf& sink) : sink_(sink) {
+  // What xsputn() lets wait, and the UTF-8 it becomes.
+  staged_.reserve(kOutputRoom);
+  converted_.reserve(kOutputRoom * 2);
+}
+
+Utf8Output::~Utf8Output() { Finish(); }
+
+void Utf8Output::Finish() {
   Drain(true);
   sink_.pubsync();
 }

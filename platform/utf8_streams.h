@@ -57,13 +57,17 @@ class Utf8ScriptInput : public InputFilter {
 };
 
 /// Output: takes CP949 bytes and writes their UTF-8 to `sink`; a byte that
-/// is not CP949 is written as "?".
+/// is not CP949 is written as "?". Its buffers are taken when it is made, so
+/// writing needs no fresh memory: standard error, and a table saved through
+/// a stream, must still get through once memory has run out.
 class Utf8Output : public std::streambuf {
  public:
-  explicit Utf8Output(std::streambuf& sink) : sink_(sink) {}
+  explicit Utf8Output(std::streambuf& sink);
   Utf8Output(const Utf8Output&) = delete;
   Utf8Output& operator=(const Utf8Output&) = delete;
   ~Utf8Output() override;
+  /// Writes out everything, a lead byte left alone at the end included.
+  void Finish();
 
  protected:
   int overflow(int byte) override;

@@ -3,11 +3,16 @@
 #include <ostream>
 #include <utility>
 
+#include "input/answer_sizes.h"
 #include "records/field_writer.h"
 
 EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
-                                 NameSpelling fileNames)
-    : fileNameSpelling(fileNames), consoleOut(out), consoleIn(in, out) {}
+                                 std::ostream& err, NameSpelling fileNames)
+    : fileNameSpelling(fileNames),
+      consoleOut(out),
+      consoleErr(err),
+      consoleIn(in, out),
+      fileName(std::make_unique<char[]>(kFileNameSize)) {}
 
 EmployeeManager::~EmployeeManager() = default;
 

@@ -19,9 +19,10 @@
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {
  public:
-  /// An empty register, talking to the console through `in` and `out`, and
-  /// saving under file names spelled as `fileNames` says.
-  EmployeeManager(InputSource& in, std::ostream& out,
+  /// An empty register, talking to the console through `in` and `out`,
+  /// telling errors on `err`, and saving under file names spelled as
+  /// `fileNames` says.
+  EmployeeManager(InputSource& in, std::ostream& out, std::ostream& err,
                   NameSpelling fileNames = NameSpelling::kUtf8);
   EmployeeManager(const EmployeeManager&) = delete;
   EmployeeManager& operator=(const EmployeeManager&) = delete;
@@ -115,7 +116,11 @@ class EmployeeManager {
   const NameSpelling fileNameSpelling;
 
   std::ostream& consoleOut;
+  std::ostream& consoleErr;
   ConsoleInput consoleIn;
+  // The file name option 5 reads, taken at start so that a save needs no
+  // fresh memory.
+  std::unique_ptr<char[]> fileName;
 };
 
 #endif  // REGISTER_EMPLOYEE_MANAGER_H_

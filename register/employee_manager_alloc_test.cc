@@ -19,7 +19,7 @@ TEST(RegisterAllocationTest, SearchAndListAllocateNothing) {
   std::stringbuf typed;
   StreamInput keyboard(typed);
   std::ostringstream console;
-  EmployeeManager manager(keyboard, console);
+  EmployeeManager manager(keyboard, console, console);
   for (int i = 0; i < 50; ++i) {
     manager.Append(std::make_unique<RegularEmployee>("홍길동", "r", "a",
                                                      Date(2007, 3, 5), 1));

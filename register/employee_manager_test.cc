@@ -40,7 +40,7 @@ class RegisterTest : public ::testing::Test {
   std::stringbuf typed;
   StreamInput keyboard{typed};
   std::ostringstream console;
-  EmployeeManager manager{keyboard, console};
+  EmployeeManager manager{keyboard, console, console};
 };
 
 TEST_F(RegisterTest, GrowsByFiveKeepingOrder) {

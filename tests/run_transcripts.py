@@ -61,13 +61,13 @@ def streams(case, run):
     when the case's input cannot be typed there (raw bytes in UTF-8)."""
     if run.pipes == "cp949":
         typed, shown = case.input, case.output
-        stderr = case.stderr.encode("cp949")
+        stderr = case.stderr_bytes
     else:
         typed = transcript.utf8_input(case.input)
         if typed is None:
             return None
         shown = harness.as_screen(case.output).encode("utf-8")
-        stderr = case.stderr.encode("utf-8")
+        stderr = harness.as_screen(case.stderr_bytes).encode("utf-8")
     if run.windows:
         typed, shown, stderr = crlf(typed), crlf(shown), crlf(stderr)
     return typed, shown, stderr

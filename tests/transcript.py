@@ -19,7 +19,7 @@ in that file afterwards (the name is typed in CP949 and found on disk as the
 locale spells it); `--- no file NAME` says the file must not exist.
 `--- status N` gives the exit status expected (0 when there is none), and
 each `--- stderr TEXT` line one line of standard error (none: it must stay
-empty), in readable UTF-8 like the rest. `--- locale NAME...` runs the case
+empty), in readable UTF-8 like the rest, ⟦B0⟧ escapes included. `--- locale NAME...` runs the case
 only under those locales, for a case about one locale's rule.
 Lines starting with `##` are comments. Trailing blank lines of a block are
 dropped and one line break ends each block, as every session and table ends.
@@ -123,7 +123,7 @@ class Case:
         self.session = []
         self.files = []  # (name, expected bytes or None for "must not exist")
         self.status = 0
-        self.stderr = ""  # text, encoded as the run's locale says
+        self.stderr = ""  # text; stderr_bytes is its CP949
         self.locales = None  # the runner's every locale
 
 
@@ -168,4 +168,5 @@ def parse(path):
         case.input, case.output = split_session(_block(case.session))
         case.files = [(name, None if body is None else _encode(_block(body)))
                       for name, body in case.files]
+        case.stderr_bytes = _encode(case.stderr)
     return cases

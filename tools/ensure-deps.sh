@@ -2,7 +2,7 @@
 # Makes sure this machine has the Debian packages one job needs, and nothing
 # more. Each job names its sets:
 #   build    the compiler, CMake, make and the program's own libraries
-#   test     GoogleTest, Python, valgrind, groff and tmux, for make test
+#   test     GoogleTest, Python, valgrind, groff, tmux and strace, for make test
 #   python   Python, for make test-package
 #   bench    Python and the sqlite3 shell, which make bench compares with
 #   package  dpkg-dev and file, which CPack's dependency detection runs
@@ -25,7 +25,7 @@ set -euo pipefail
 packages_of() {
   case $1 in
     build) echo g++:g++ cmake:cmake make:make libedit-dev ;;
-    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux ;;
+    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace ;;
     python) echo python3:python3 ;;
     bench) echo python3:python3 sqlite3:sqlite3 ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;

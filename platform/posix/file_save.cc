@@ -1,18 +1,35 @@
-// A name that is a symbolic link saves into the file it leads to and keeps
-// the link. A name that is not a regular file (a device, a FIFO) cannot be
-// replaced and is written in place, without waiting for a FIFO's reader.
+// A regular file is never written in place: the new content goes to a file
+// of its own in the same folder and replaces the old one by rename once it
+// is complete and on the disk. That file has no name while it is written
+// (O_TMPFILE), so nothing is left behind whatever ends the program; it gets
+// one just before the rename, with fatal signals held off in between. Where
+// the file system cannot make such a file, it is made under a name that the
+// signal handlers remove. A symbolic link saves into the file it leads to
+// and is kept. Devices and FIFOs, which hold nothing to keep, are written in
+// place; so are the program's own standard output and error, through the
+// console.
 #include "platform/file_save.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
-#include <utility>
 
+#include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
+#include "platform/posix/file_names.h"
+#include "platform/posix/file_rights.h"
+#include "platform/posix/signals.h"
+#include "platform/utf8_streams.h"
 
 namespace {
 
@@ -24,50 +41,62 @@ constexpr bool kConfined = false;
 #endif
 
 constexpr int kMostLinksFollowed = 40;
+constexpr int kMostNameTries = 100;
+// Set, when the program starts, to make every save use a named temporary
+// file, as where the file system has no unnamed ones.
+constexpr char kNamedTemporaryVariable[] = "EMPLOYEE_MANAGER_NAMED_TEMPORARY";
+constexpr char kTemporaryPrefix[] = ".em-";
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// The named temporary file the signal handlers remove: its folder and name
+// are written before `named_armed` is set.
+int named_folder = -1;
+char named_name[16];
+volatile std::sig_atomic_t named_armed = 0;
+
+void RemoveNamedTemporary() {
+  if (named_armed != 0) unlinkat(named_folder, named_name, 0);
 }
 
-// Where `path` ends once every symbolic link on the way is followed; a loop
-// is left for the open to refuse.
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) break;
-    const std::string link(target, static_cast<std::size_t>(length));
-    if (link[0] == '/') {
-      path = link;
-    } else {
-      path = FolderOf(path).append(link);
-    }
+// Everything a save needs, taken once, so that a save succeeds whenever the
+// disk has room, even when memory has run out.
+struct Reserve {
+  Reserve()
+      : force_named(std::getenv(kNamedTemporaryVariable) != nullptr),
+        file(-1),
+        to_utf8(file),
+        shown_utf8(to_utf8),
+        shown_cp949(file) {
+    AddSignalCleanup(RemoveNamedTemporary);
   }
-  return path;
+
+  FileNameSpeller speller;
+  const bool force_named;
+  FdOutput file;
+  // A terminal saved to is shown the table as the console's own output is:
+  // in UTF-8 or CP949, control bytes as "?".
+  Utf8Output to_utf8;
+  ControlShownBuf shown_utf8;
+  ControlShownBuf shown_cp949;
+  char name[PATH_MAX];      // the name as the file system spells it
+  char path[PATH_MAX];      // where it leads once links are followed
+  char link[PATH_MAX];
+  char folder[PATH_MAX];  // the folder part of `path`
+  char temporary[sizeof named_name];
+  AttributeRoom attributes;
+};
+
+Reserve& TheReserve() {
+  static Reserve reserve;
+  return reserve;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+SaveResult Failed(int error) {
+  return {SaveEnd::kFailed, std::strerror(error)};
 }
 
-// Writes everything to `descriptor`, which stays open; with `durable`, the
-// bytes are on the disk when it returns true.
-bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write,
-              bool durable) {
-  FdOutput buffer(descriptor);
-  std::ostream out(&buffer);
-  write(out);
-  out.flush();
-  if (!out || buffer.ErrorNumber() != 0) return false;
-  return !durable || fsync(descriptor) == 0;
-}
+SaveResult Refused(const char* reason) { return {SaveEnd::kFailed, reason}; }
 
-// Owns an open descriptor; closing it is part of a save's success.
+// Owns an open descriptor.
 class Descriptor {
  public:
   explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
@@ -78,95 +107,330 @@ class Descriptor {
   }
 
   int get() const { return descriptor_; }
-  bool Close() {
+  /// Closes it; the system's error number, or 0.
+  int Close() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    return close(descriptor) == 0;
+    return close(descriptor) == 0 ? 0 : errno;
   }
 
  private:
   int descriptor_;
 };
 
-// The new file beside the target, removed unless it took the target's name.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string name_template)
-      : name_(std::move(name_template)), descriptor_(mkstemp(name_.data())) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (descriptor_.get() >= 0 || !renamed_) unlink(name_.c_str());
+// Writes what `write` makes through `sink`, the reserve's file or its
+// conversion, and on to the descriptor the file was opened on; gives the
+// system's error number of the first failed write, or 0. However it ends,
+// the reserve's file is left writing nowhere, holding nothing.
+int WriteThrough(Reserve& reserve, std::streambuf& sink,
+                 const std::function<void(std::ostream&)>& write) {
+  struct Detach {
+    FdOutput& file;
+    ~Detach() {
+      file.StopWhen(nullptr);
+      file.Reopen(-1);
+    }
+  } detach{reserve.file};
+  {
+    std::ostream out(&sink);
+    write(out);
+    out.flush();
   }
+  if (&sink == &reserve.shown_utf8) reserve.to_utf8.Finish();
+  reserve.file.pubsync();
+  return reserve.file.ErrorNumber();
+}
 
-  bool IsOpen() const { return descriptor_.get() >= 0; }
-  Descriptor& descriptor() { return descriptor_; }
-  bool RenameTo(const std::string& path) {
-    renamed_ = rename(name_.c_str(), path.c_str()) == 0;
-    return renamed_;
+bool SameFile(int descriptor, const struct stat& status) {
+  struct stat open_file;
+  return fstat(descriptor, &open_file) == 0 &&
+         open_file.st_dev == status.st_dev && open_file.st_ino == status.st_ino;
+}
+
+// Which of the program's standard streams `status` is, or -1. Standard input
+// counts unless it is a character device (a terminal, /dev/null), which
+// writing cannot harm: a script or a pipe being read must never be written.
+int StandardStreamOf(const struct stat& status) {
+  const bool input = SameFile(STDIN_FILENO, status);
+  if (input && !S_ISCHR(status.st_mode)) return STDIN_FILENO;
+  if (SameFile(STDOUT_FILENO, status)) return STDOUT_FILENO;
+  if (SameFile(STDERR_FILENO, status)) return STDERR_FILENO;
+  return -1;
+}
+
+SaveResult ThroughStream(std::ostream& stream,
+                         const std::function<void(std::ostream&)>& write) {
+  stream.flush();
+  write(stream);
+  stream.flush();
+  return {SaveEnd::kWritten, nullptr};
+}
+
+// Opening without blocking fails at once on a FIFO with no reader; the
+// writes themselves then block as usual, until the reader takes them or
+// Ctrl-C at a terminal abandons them. Nothing is truncated: a device or a
+// FIFO has nothing to truncate.
+SaveResult WriteInPlace(Reserve& reserve, const char* path, bool utf8_terminal,
+                        const ConsoleStreams& console,
+                        const std::function<void(std::ostream&)>& write) {
+  Descriptor file(open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return Failed(errno);
+  struct stat status;
+  if (fstat(file.get(), &status) != 0) return Failed(errno);
+  // Whatever took the name since it was looked at must not be overwritten.
+  if (S_ISREG(status.st_mode)) return Failed(EEXIST);
+  const int flags = fcntl(file.get(), F_GETFL);
+  if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    return Failed(errno);
+  }
+  const bool terminal = isatty(file.get()) == 1;
+  // What the console wrote comes before the table on the same screen.
+  if (terminal) console.out.flush();
+  reserve.file.Reopen(file.get());
+  reserve.file.StopWhen(InterruptPending);
+  std::streambuf* sink = &reserve.file;
+  if (terminal) {
+    sink = utf8_terminal ? &reserve.shown_utf8 : &reserve.shown_cp949;
+  }
+  const int error = WriteThrough(reserve, *sink, write);
+  const int closed = file.Close();
+  if (error != 0) return Failed(error);
+  if (closed != 0) return Failed(closed);
+  return {SaveEnd::kWritten, nullptr};
+}
+
+// Follows every symbolic link from `path`, rewriting it in place; a loop or
+// a link that cannot be read is left for the save to meet.
+int FollowLinks(char* path, char* link) {
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+    const ssize_t length = readlink(path, link, PATH_MAX);
+    if (length <= 0) return 0;
+    if (length >= PATH_MAX) return ENAMETOOLONG;
+    const auto size = static_cast<std::size_t>(length);
+    char* const slash = std::strrchr(path, '/');
+    const std::size_t kept = link[0] == '/' || slash == nullptr
+                                 ? 0
+                                 : static_cast<std::size_t>(slash - path) + 1;
+    if (kept + size >= PATH_MAX) return ENAMETOOLONG;
+    std::memcpy(path + kept, link, size);
+    path[kept + size] = '\0';
+  }
+  return 0;
+}
+
+// A fresh name for the temporary file, ".em-" and six letters.
+void NewTemporaryName(char* name) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned counter = 0;
+  unsigned char noise[6] = {};
+  if (getrandom(noise, sizeof noise, GRND_NONBLOCK) !=
+      static_cast<ssize_t>(sizeof noise)) {
+    for (unsigned char& byte : noise) {
+      byte = static_cast<unsigned char>(getpid() + counter++ * 131);
+    }
+  }
+  std::memcpy(name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1);
+  char* letter = name + sizeof kTemporaryPrefix - 1;
+  for (const unsigned char byte : noise) {
+    *letter++ = kLetters[byte % (sizeof kLetters - 1)];
+  }
+  *letter = '\0';
+}
+
+// The new file, in the folder open on `folder`: unnamed when the file
+// system can, else named and armed for the signal handlers. Gives the
+// descriptor, or -1 with errno set.
+int MakeNewFile(Reserve& reserve, int folder, bool& named) {
+  named = false;
+  if (!reserve.force_named) {
+    const int file =
+        openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file >= 0 ||
+        (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+      return file;
+    }
+  }
+  for (int tries = 0; tries < kMostNameTries; ++tries) {
+    NewTemporaryName(reserve.temporary);
+    const FatalSignalsHeld held;
+    const int file = openat(folder, reserve.temporary,
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file >= 0) {
+      std::memcpy(named_name, reserve.temporary, sizeof named_name);
+      named_folder = folder;
+      named_armed = 1;
+      named = true;
+      return file;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives the unnamed file a name in its folder. /proc/self/fd works for any
+// user; the AT_EMPTY_PATH form is the way where /proc is not mounted.
+int LinkNewFile(Reserve& reserve, int file, int folder) {
+  char proc_path[32];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", file);
+  for (int tries = 0; tries < kMostNameTries; ++tries) {
+    NewTemporaryName(reserve.temporary);
+    if (linkat(AT_FDCWD, proc_path, folder, reserve.temporary,
+               AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT &&
+         linkat(file, "", folder, reserve.temporary, AT_EMPTY_PATH) == 0)) {
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// The name takes the complete file: between the link and the rename the
+// temporary has a name, so fatal signals wait until it is gone again.
+int NameAndReplace(Reserve& reserve, int file, int folder, bool named,
+                   const char* leaf) {
+  const FatalSignalsHeld held;
+  if (!named) {
+    const int error = LinkNewFile(reserve, file, folder);
+    if (error != 0) return error;
+  }
+  const int error =
+      renameat(folder, reserve.temporary, folder, leaf) == 0 ? 0 : errno;
+  if (error != 0) unlinkat(folder, reserve.temporary, 0);
+  named_armed = 0;
+  return error;
+}
+
+// Removes the named temporary file, if there is one, unless the rename took
+// it.
+class NamedTemporaryRemover {
+ public:
+  explicit NamedTemporaryRemover(int folder, const char* name)
+      : folder_(folder), name_(name) {}
+  NamedTemporaryRemover(const NamedTemporaryRemover&) = delete;
+  NamedTemporaryRemover& operator=(const NamedTemporaryRemover&) = delete;
+  ~NamedTemporaryRemover() {
+    const FatalSignalsHeld held;
+    if (named_armed != 0) unlinkat(folder_, name_, 0);
+    named_armed = 0;
   }
 
  private:
-  std::string name_;
-  Descriptor descriptor_;
-  bool renamed_ = false;
+  int folder_;
+  const char* name_;
 };
 
-bool WriteInPlace(const std::string& path, int flags, bool durable,
-                  const std::function<void(std::ostream&)>& write) {
-  // Opening without blocking fails at once on a FIFO with no reader; the
-  // writes themselves then block as usual.
-  Descriptor file(open(path.c_str(), O_WRONLY | O_NONBLOCK | flags, 0666));
-  if (file.get() < 0) return false;
-  const int status = fcntl(file.get(), F_GETFL);
-  const bool written = status != -1 &&
-                       fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != -1 &&
-                       WriteAll(file.get(), write, durable);
-  return file.Close() && written;
+// The folder of the target, for every call that follows: any path the system
+// takes can be saved, however long the folder's part of it is.
+int OpenFolder(Reserve& reserve, const char*& leaf) {
+  const char* const slash = std::strrchr(reserve.path, '/');
+  leaf = slash == nullptr ? reserve.path : slash + 1;
+  if (*leaf == '\0') {
+    errno = EISDIR;
+    return -1;
+  }
+  const std::size_t length =
+      slash == nullptr ? 0 : std::max<std::size_t>(slash - reserve.path, 1);
+  if (length == 0) {
+    std::memcpy(reserve.folder, ".", 2);
+  } else {
+    std::memcpy(reserve.folder, reserve.path, length);
+    reserve.folder[length] = '\0';
+  }
+  int descriptor = open(reserve.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder one may search and write but not list still takes the file,
+  // though it cannot be synced.
+  if (descriptor < 0 && errno == EACCES) {
+    descriptor = open(reserve.folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  return descriptor;
 }
 
-// The new content goes to a file of its own, with a short name so that a
-// long target name cannot push it past the limit, and replaces the target
-// by rename only once it is complete.
-bool Replace(const std::string& path, const struct stat* existing,
-             const std::function<void(std::ostream&)>& write) {
-  TemporaryFile temporary(FolderOf(path) + ".em-XXXXXX");
-  if (!temporary.IsOpen()) {
-    // A folder the user may not create files in can still hold a file he
-    // may write: that one is written in place, as an ordinary save would.
-    const bool may_write_in_place =
-        existing != nullptr && (errno == EACCES || errno == EPERM);
-    return may_write_in_place && WriteInPlace(path, O_TRUNC, true, write);
+SaveResult Replace(Reserve& reserve, const struct stat* existing,
+                   const std::function<void(std::ostream&)>& write) {
+  const char* leaf = nullptr;
+  const Descriptor folder(OpenFolder(reserve, leaf));
+  if (folder.get() < 0) return Failed(errno);
+  bool named = false;
+  Descriptor file(MakeNewFile(reserve, folder.get(), named));
+  if (file.get() < 0) {
+    if (errno == EACCES || errno == EPERM) {
+      return Refused(save_reason::kFolderNotWritable);
+    }
+    return Failed(errno);
   }
-  const int descriptor = temporary.descriptor().get();
-  const mode_t mode =
-      existing != nullptr ? existing->st_mode & 07777 : NewFileMode();
-  if (fchmod(descriptor, mode) != 0) return false;
+  const NamedTemporaryRemover remover(folder.get(), reserve.temporary);
+  reserve.file.Reopen(file.get());
+  int error = WriteThrough(reserve, reserve.file, write);
+  if (error != 0) return Failed(error);
+  // After the writes, which take set-id bits and capabilities away from a
+  // file that anyone but an administrator writes.
   if (existing != nullptr) {
-    // Only an administrator can give the file back to its owner; anyone else
-    // saving it owns it already.
-    static_cast<void>(fchown(descriptor, existing->st_uid, existing->st_gid));
+    const char* const why =
+        KeepRights(file.get(), *existing, reserve.path, reserve.attributes);
+    if (why != nullptr) return Refused(why);
   }
-  return WriteAll(descriptor, write, true) && temporary.descriptor().Close() &&
-         temporary.RenameTo(path);
+  if (fsync(file.get()) != 0) return Failed(errno);
+  error = NameAndReplace(reserve, file.get(), folder.get(), named, leaf);
+  if (error != 0) return Failed(error);
+  error = file.Close();
+  if (error != 0) return Failed(error);
+  // The rename itself must reach the disk too. A folder opened only to be
+  // searched cannot be synced.
+  if (fsync(folder.get()) != 0 && errno != EBADF) return Failed(errno);
+  return {SaveEnd::kReplaced, nullptr};
 }
 
 }  // namespace
 
-bool SaveFile(const std::string& name,
-              const std::function<void(std::ostream&)>& write) {
-  if (name.empty()) return false;
-  if (kConfined && (name[0] == '/' || name.find("..") != std::string::npos)) {
-    return false;
+void PrepareSaves() { TheReserve(); }
+
+SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
+                    const std::function<void(std::ostream&)>& write,
+                    const ConsoleStreams& console) {
+  Reserve& reserve = TheReserve();
+  if (kConfined &&
+      (typed_name[0] == '/' || std::strstr(typed_name, "..") != nullptr)) {
+    return Refused(save_reason::kInvalidName);
   }
-  const std::string path = FollowLinks(name);
+  const int spelt = reserve.speller.Spell(typed_name, spelling, reserve.name,
+                                          sizeof reserve.name);
+  if (spelt == EILSEQ) return Refused(save_reason::kInvalidName);
+  if (spelt != 0) return Failed(spelt);
+  if (reserve.name[0] == '\0') return Failed(ENOENT);
+
+  // The name as the system resolves it, /proc's links to pipes included.
   struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
-    return errno == ENOENT && Replace(path, nullptr, write);
+  const bool exists = stat(reserve.name, &status) == 0;
+  if (!exists && errno != ENOENT) return Failed(errno);
+  if (exists) {
+    switch (StandardStreamOf(status)) {
+      case STDIN_FILENO:
+        return Refused(save_reason::kStandardInput);
+      case STDOUT_FILENO:
+        return ThroughStream(console.out, write);
+      case STDERR_FILENO:
+        return ThroughStream(console.err, write);
+      default:
+        break;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      return WriteInPlace(reserve, reserve.name,
+                          spelling == NameSpelling::kUtf8, console, write);
+    }
+    // Replacing one name of several would part it from the others.
+    if (status.st_nlink > 1) return Refused(save_reason::kOtherLinks);
   }
-  if (!S_ISREG(status.st_mode))
-    return WriteInPlace(path, O_TRUNC, false, write);
+  std::memcpy(reserve.path, reserve.name, std::strlen(reserve.name) + 1);
+  const int followed = FollowLinks(reserve.path, reserve.link);
+  if (followed != 0) return Failed(followed);
   // An existing file the user may not write is not his to replace.
-  if (access(path.c_str(), W_OK) != 0) return false;
-  return Replace(path, &status, write);
+  if (exists && faccessat(AT_FDCWD, reserve.path, W_OK, AT_EACCESS) != 0) {
+    return Failed(errno);
+  }
+  return Replace(reserve, exists ? &status : nullptr, write);
 }

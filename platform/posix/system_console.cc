@@ -7,12 +7,12 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 
 #include "platform/descriptor_streams.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
+#include "platform/posix/signals.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/user_locale.h"
@@ -25,10 +25,10 @@ class PosixConsole : public SystemConsole {
   PosixConsole(const UserEncoding& encoding, const ConsoleFacts& facts)
       : encoding_(encoding), stdout_(STDOUT_FILENO), stderr_(STDERR_FILENO) {
     std::streambuf* out = &stdout_;
+    SetUpSignals(facts.input_is_terminal);
     if (!facts.input_is_terminal) {
       stdin_ = std::make_unique<FdInput>(STDIN_FILENO);
     } else {
-      CatchTerminalSignals();
       if (facts.output_is_terminal && facts.utf8_terminal &&
           LineEditorLoads() && SelectUtf8CharacterType()) {
         prompts_ = std::make_unique<PromptHoldingBuf>(stdout_);
@@ -79,10 +79,6 @@ class PosixConsole : public SystemConsole {
 }  // namespace
 
 std::unique_ptr<SystemConsole> OpenSystemConsole() {
-  // A write that cannot be completed (a reader that has gone, a file size
-  // limit) must fail as a write, not end the program with the register.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
   const UserEncoding encoding = EncodingOf(
       CodesetOf(UserLocaleName([](const char* variable) -> const char* {
         return std::getenv(variable);

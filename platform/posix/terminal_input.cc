@@ -5,31 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void NoteInterrupt(int) { interrupted = 1; }
-
-}  // namespace
-
-void CatchTerminalSignals() {
-  struct sigaction action = {};
-  action.sa_handler = NoteInterrupt;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a read waiting for the answer must return.
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  std::signal(SIGHUP, SIG_IGN);
-}
-
-bool TakeInterrupt() {
-  if (interrupted == 0) return false;
-  interrupted = 0;
-  return true;
-}
 
 // A read that gives nothing looks the same after Ctrl-D and after a hang-up,
 // and errno tells neither: only the terminal knows.

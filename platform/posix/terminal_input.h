@@ -1,20 +1,13 @@
 // Answers typed at a terminal on a POSIX system. At a terminal neither Ctrl-D
 // nor Ctrl-C is the end of the run: Ctrl-D on an empty line makes a read give
 // nothing, which is a cancel unless the terminal itself has gone away, and
-// Ctrl-C (SIGINT, caught here) makes the waiting read give up with an
-// interrupt. A terminal that hangs up is a read error.
+// Ctrl-C (SIGINT, caught by platform/posix/signals.h) makes the waiting read
+// give up with an interrupt. A terminal that hangs up is a read error.
 #ifndef PLATFORM_POSIX_TERMINAL_INPUT_H_
 #define PLATFORM_POSIX_TERMINAL_INPUT_H_
 
 #include "platform/input_source.h"
-
-/// Catches SIGINT for TakeInterrupt(), without restarting the read it
-/// interrupts, and ignores SIGHUP, so that a hang-up reaches the program as
-/// a failed read.
-void CatchTerminalSignals();
-
-/// True, once, when SIGINT has come since the last call.
-bool TakeInterrupt();
+#include "platform/posix/signals.h"
 
 /// The system's error number when the terminal on `descriptor` has hung up
 /// or cannot be asked, else 0.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -32,15 +33,17 @@ std::string ReadLine(std::streambuf& buffer) {
 class TerminalInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sigaction(SIGINT, nullptr, &saved_int_);
-    sigaction(SIGHUP, nullptr, &saved_hup_);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      sigaction(kSignals[i], nullptr, &saved_[i]);
+    }
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
   }
   void TearDown() override {
     if (master_ >= 0) close(master_);
     close(slave_);
-    sigaction(SIGINT, &saved_int_, nullptr);
-    sigaction(SIGHUP, &saved_hup_, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      sigaction(kSignals[i], &saved_[i], nullptr);
+    }
     TakeInterrupt();
   }
   void Type(const std::string& keys) {
@@ -50,8 +53,9 @@ class TerminalInputTest : public ::testing::Test {
 
   int master_ = -1;
   int slave_ = -1;
-  struct sigaction saved_int_ = {};
-  struct sigaction saved_hup_ = {};
+  static constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,
+                                     SIGQUIT, SIGPIPE, SIGXFSZ};
+  struct sigaction saved_[std::size(kSignals)] = {};
 };
 
 TEST_F(TerminalInputTest, CtrlDCancelsAndReadingGoesOn) {
@@ -95,7 +99,7 @@ TEST_F(TerminalInputTest, TheTerminalTellsCtrlDFromAHangUp) {
 // SIGINT that came before the read stops it at once, and one that comes
 // while it waits makes it give up; a forgotten one does neither.
 TEST_F(TerminalInputTest, SigintInterruptsTheRead) {
-  CatchTerminalSignals();
+  SetUpSignals(true);
   TerminalInput input(slave_);
   std::raise(SIGINT);
   EXPECT_EQ(ReadAll(input), "");

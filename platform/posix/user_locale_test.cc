@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "platform/file_names.h"
+#include "platform/posix/file_names.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(EncodingOfTest, EachStreamAndTheFileNames) {
 }
 
 // "사원" is BB E7 BF F8 in CP949 and EC 82 AC EC 9B 90 in UTF-8.
-TEST(FileSystemNameTest, Utf8OrTheTypedBytes) {
+TEST(FileNameSpellerTest, Utf8OrTheTypedBytes) {
   const struct {
     NameSpelling spelling;
     const char* typed;
@@ -116,9 +117,28 @@ TEST(FileSystemNameTest, Utf8OrTheTypedBytes) {
       {NameSpelling::kCp949, "a\xFF.txt", "a\xFF.txt"},  // bytes as they are
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FileSystemName(c.typed, c.spelling), c.name)
+    FileNameSpeller speller;
+    char name[64];
+    const int error = speller.Spell(c.typed, c.spelling, name, sizeof name);
+    EXPECT_EQ(error == 0 ? std::optional<std::string>(name) : std::nullopt,
+              c.name)
         << static_cast<int>(c.spelling) << " " << c.typed;
+    if (c.name) {
+      EXPECT_EQ(error, 0);
+    }
   }
+  // A name spelt longer than the room for it is too long, not invalid.
+  FileNameSpeller speller;
+  char name[8];
+  for (const NameSpelling spelling :
+       {NameSpelling::kUtf8, NameSpelling::kCp949}) {
+    EXPECT_EQ(speller.Spell("사원사원.txt", spelling, name, sizeof name),
+              ENAMETOOLONG);
+    EXPECT_EQ(speller.Spell("abcdefgh", spelling, name, sizeof name),
+              ENAMETOOLONG);
+    EXPECT_EQ(speller.Spell("abcdefg", spelling, name, sizeof name), 0);
+  }
+  EXPECT_STREQ(name, "abcdefg");
 }
 
 }  // namespace

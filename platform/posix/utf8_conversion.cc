@@ -1,5 +1,6 @@
 #include "platform/posix/utf8_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/text_conversion.h"
@@ -56,7 +57,7 @@ Converter::~Converter() {
 bool Converter::IsOpen() const { return descriptor_ != kClosed; }
 
 void Converter::Convert(std::string& input, std::string& output, bool final,
-                        SkipRule skip) {
+                        SkipRule skip, std::vector<std::size_t>* replaced) {
   if (!IsOpen()) {
     output += input;
     input.clear();
@@ -70,6 +71,7 @@ void Converter::Convert(std::string& input, std::string& output, bool final,
     if (error == E2BIG) continue;
     if (error == EINVAL && !final) break;  // the rest comes with later bytes
     // EILSEQ, or an incomplete sequence that no later byte will finish.
+    if (replaced != nullptr) replaced->push_back(output.size());
     output += kReplacement;
     const std::size_t skipped =
         error == EINVAL
@@ -96,6 +98,26 @@ std::optional<std::string> Converter::ConvertExactly(const std::string& input) {
   return output;
 }
 
+int Converter::ConvertInto(std::string_view input, char* output,
+                           std::size_t size) {
+  if (!IsOpen()) return EILSEQ;
+  if (size == 0) return ENAMETOOLONG;
+  // iconv(3) takes its input through a pointer to non-const but never
+  // writes to it.
+  char* in = const_cast<char*>(input.data());
+  std::size_t in_left = input.size();
+  char* out = output;
+  std::size_t out_left = size - 1;
+  iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+  const bool converted = iconv(descriptor_, &in, &in_left, &out, &out_left) !=
+                         static_cast<std::size_t>(-1);
+  const int error = converted ? 0 : errno;
+  *out = '\0';
+  iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+  if (error == E2BIG) return ENAMETOOLONG;
+  return error == 0 && in_left == 0 ? 0 : EILSEQ;
+}
+
 int Converter::ConvertChunk(char*& in, std::size_t& in_left,
                             std::string& output) {
   char chunk[1024];
@@ -110,8 +132,22 @@ int Converter::ConvertChunk(char*& in, std::size_t& in_left,
 Utf8ToCp949Buf::Utf8ToCp949Buf(InputSource& source)
     : InputFilter(source), converter_("CP949", "UTF-8") {}
 
+std::uint64_t Utf8ToCp949Buf::ReplacementsRead() const {
+  const auto read = static_cast<std::size_t>(gptr() - eback());
+  const auto before =
+      std::lower_bound(replaced_at_.begin(), replaced_at_.end(), read);
+  return replacements_read_ +
+         static_cast<std::uint64_t>(before - replaced_at_.begin());
+}
+
+void Utf8ToCp949Buf::CountReadReplacements() {
+  replacements_read_ = ReplacementsRead();
+  replaced_at_.clear();
+}
+
 int Utf8ToCp949Buf::underflow() {
   if (gptr() < egptr()) return Traits::to_int_type(*gptr());
+  CountReadReplacements();
   converted_.clear();
   while (converted_.empty()) {
     char piece[4096];
@@ -121,14 +157,16 @@ int Utf8ToCp949Buf::underflow() {
       // A character the input cut short counts only when the input is over
       // for good; a cancel or an interrupt drops it with the rest.
       if (source().WhyStopped() == InputStop::kEnd) {
-        converter_.Convert(staged_, converted_, true, SkipUtf8Sequence);
+        converter_.Convert(staged_, converted_, true, SkipUtf8Sequence,
+                           &replaced_at_);
       }
       staged_.clear();
       if (converted_.empty()) return Traits::eof();
       break;
     }
     staged_.append(piece, static_cast<std::size_t>(got));
-    converter_.Convert(staged_, converted_, false, SkipUtf8Sequence);
+    converter_.Convert(staged_, converted_, false, SkipUtf8Sequence,
+                       &replaced_at_);
   }
   char* const begin = converted_.data();
   setg(begin, begin, begin + converted_.size());
@@ -136,6 +174,7 @@ int Utf8ToCp949Buf::underflow() {
 }
 
 void Utf8ToCp949Buf::Reset() {
+  CountReadReplacements();
   InputFilter::Reset();
   staged_.clear();
   converted_.clear();

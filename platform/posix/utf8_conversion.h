@@ -8,9 +8,13 @@
 
 #include <iconv.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/input_source.h"
 
@@ -30,11 +34,16 @@ class Converter {
   bool IsOpen() const;
   /// Converts the front of `input` into `output`, erasing what it consumed;
   /// an incomplete sequence at the end stays in `input` unless `final`.
-  /// An invalid sequence becomes "?" and `skip` tells how much of it goes.
+  /// An invalid sequence becomes "?" and `skip` tells how much of it goes;
+  /// where each such "?" went in `output` is added to `replaced`, if given.
   void Convert(std::string& input, std::string& output, bool final,
-               SkipRule skip);
+               SkipRule skip, std::vector<std::size_t>* replaced = nullptr);
   /// The whole of `input` converted, or nothing when any of it cannot be.
   std::optional<std::string> ConvertExactly(const std::string& input);
+  /// The whole of `input` converted into `output`, `size` bytes with its
+  /// NUL, with no memory taken: 0, ENAMETOOLONG when it does not fit, or
+  /// EILSEQ when any of it cannot be converted.
+  int ConvertInto(std::string_view input, char* output, std::size_t size);
 
  private:
   // One iconv(3) call from `in` into a chunk appended to `output`; gives 0
@@ -51,15 +60,22 @@ class Utf8ToCp949Buf : public InputFilter {
  public:
   explicit Utf8ToCp949Buf(InputSource& source);
   bool IsOpen() const { return converter_.IsOpen(); }
+  std::uint64_t ReplacementsRead() const override;
 
  protected:
   int underflow() override;
   void Reset() override;
 
  private:
+  // Counts the replacements among the converted bytes already read.
+  void CountReadReplacements();
+
   Converter converter_;
   std::string staged_;
   std::string converted_;
+  // Where converted_ holds a "?" that stands for a character CP949 lacks.
+  std::vector<std::size_t> replaced_at_;
+  std::uint64_t replacements_read_ = 0;
 };
 
 #endif  // PLATFORM_POSIX_UTF8_CONVERSION_H_

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "input/console_input.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
@@ -72,3 +74,28 @@ TEST(Utf8ToCp949Test, AStopDropsTheCharacterItCut) {
 }
 
 }  // namespace
+
+// The reader of answers learns which typed lines had a character put in as
+// "?", whatever pieces the input came in: a typed "?" is not one.
+TEST(Utf8ToCp949Test, TellsTheLinesWithAReplacedCharacter) {
+  const std::string typed =
+      "caf\xC3\xA9.txt\nplain?.txt\n\xF0\x9F\x98\x80\nlast\n";
+  const struct {
+    const char* line;
+    bool replaced;
+  } lines[] = {
+      {"caf?.txt", true}, {"plain?.txt", false}, {"?", true}, {"last", false}};
+  for (const std::size_t piece : {1, 3, 4096}) {
+    ScriptedSource keyboard({{typed, InputStop::kEnd}}, piece);
+    Utf8ToCp949Buf converter(keyboard);
+    std::ostringstream screen;
+    ConsoleInput input(converter, screen);
+    for (const auto& expected : lines) {
+      const std::optional<String> line = input.ReadLine(30);
+      ASSERT_TRUE(line) << piece;
+      EXPECT_STREQ(line->CStr(), expected.line) << piece;
+      EXPECT_EQ(input.LineHadReplacement(), expected.replaced)
+          << expected.line << " in pieces of " << piece;
+    }
+  }
+}

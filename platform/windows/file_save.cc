@@ -1,34 +1,82 @@
-// Saving on Windows. The name is the file system's UTF-16 one spelt in
-// UTF-8 (see file_names.h), and is opened by its UTF-16 form, so a Korean
-// name is right whatever the system's ANSI code page. The
-// file's line ends are CR LF, made in the program's own buffer and written
-// in binary mode, a whole buffer at a time. A reserved device name (CON,
-// NUL, COM1, ... with any extension), a full path of MAX_PATH characters or
-// more (the limit of a program that has not declared itself long-path
-// aware), a read-only file or any other name the system refuses is a failed
-// save.
+// Saving on Windows. The typed CP949 name is turned into the system's UTF-16
+// one by the system's code page 949 table, so a Korean name is right
+// whatever the system's ANSI code page. The file's line ends are CR LF, made
+// in the program's own buffer and written in binary mode, a whole buffer at a
+// time. A reserved device name (CON, NUL, COM1, ... with any extension), a
+// full path of MAX_PATH characters or more (the limit of a program that has
+// not declared itself long-path aware), a read-only file or any other name
+// the system refuses is a failed save. Every save writes through one buffer
+// and builds its names in fixed arrays, set aside at start.
 #include "platform/file_save.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "platform/descriptor_streams.h"
 #include "platform/windows/crlf_output.h"
 #include "platform/windows/device_names.h"
-#include "platform/windows/wide_text.h"
 
 namespace {
 
+constexpr UINT kCodePage = 949;
+// Room for any typed name; the system's own limit is checked on its own.
+constexpr std::size_t kNameRoom = 4096;
+
+struct Reserve {
+  Reserve() : file(-1) {}
+  FdOutput file;
+  wchar_t target[kNameRoom];
+  wchar_t folder[kNameRoom];
+  wchar_t temporary[MAX_PATH];
+};
+
+Reserve& TheReserve() {
+  static Reserve reserve;
+  return reserve;
+}
+
+SaveResult Failed(int error) {
+  return {SaveEnd::kFailed, std::strerror(error)};
+}
+
+// The C runtime's error number for the system's last error.
+int LastErrorNumber() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
+}
+
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/' || c == L':'; }
 
-// The part of `path` before its last component, separator included.
-std::wstring FolderOf(const std::wstring& path) {
-  std::size_t end = path.size();
+// The part of `path` before its last component, separator included, into
+// `folder`; "." when there is none.
+void FolderOf(const wchar_t* path, wchar_t* folder) {
+  std::size_t end = std::wcslen(path);
   while (end > 0 && !IsSeparator(path[end - 1])) --end;
-  return path.substr(0, end);
+  if (end == 0) {
+    std::wcscpy(folder, L".");
+    return;
+  }
+  std::wmemcpy(folder, path, end);
+  folder[end] = L'\0';
 }
 
 // The new file until it takes the target's name: open, then closed, then
@@ -63,53 +111,84 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
-// Writes everything and puts it on the disk.
-bool WriteAll(int descriptor, const std::function<void(std::ostream&)>& write) {
-  FdOutput buffer(descriptor);
-  CrLfOutput lines(buffer);
-  std::ostream out(&lines);
-  write(out);
-  out.flush();
-  return out && buffer.ErrorNumber() == 0 && _commit(descriptor) == 0;
+// Writes everything and puts it on the disk; the system's error number, or
+// 0. However it ends, the reserve's buffer is left writing nowhere.
+int WriteAll(FdOutput& file, int descriptor,
+             const std::function<void(std::ostream&)>& write) {
+  struct Detach {
+    FdOutput& file;
+    ~Detach() { file.Reopen(-1); }
+  } detach{file};
+  file.Reopen(descriptor);
+  {
+    CrLfOutput lines(file);
+    std::ostream out(&lines);
+    write(out);
+    out.flush();
+  }
+  file.pubsync();
+  if (file.ErrorNumber() != 0) return file.ErrorNumber();
+  return _commit(descriptor) == 0 ? 0 : errno;
 }
 
 // Rules checked here, so a save fails alike on every Windows and under wine:
-// a device's name (see device_names.h), a path of MAX_PATH characters or
-// more, and a read-only file, which MoveFileEx would not replace.
-bool MayReplace(const std::wstring& target) {
-  if (target.empty() || IsDeviceName(target)) return false;
+// a path of MAX_PATH characters or more, and a read-only file, which
+// MoveFileEx would not replace. Gives an error number, or 0.
+int MayReplace(const wchar_t* target) {
+  if (target[0] == L'\0') return ENOENT;
   wchar_t full[MAX_PATH];
-  const DWORD length =
-      GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return false;
+  const DWORD length = GetFullPathNameW(target, MAX_PATH, full, nullptr);
+  if (length == 0) return LastErrorNumber();
+  if (length >= MAX_PATH) return ENAMETOOLONG;
   const DWORD attributes = GetFileAttributesW(full);
-  return attributes == INVALID_FILE_ATTRIBUTES ||
-         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
-             0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
+  return 0;
 }
 
 }  // namespace
 
+void PrepareSaves() { TheReserve(); }
+
 // The new content goes to a file of its own beside the target and replaces
 // it only once it is complete and on the disk; a plain rename would refuse
-// to replace an existing file here.
-bool SaveFile(const std::string& name,
-              const std::function<void(std::ostream&)>& write) {
-  const std::optional<std::wstring> target = wide_text::FromUtf8(name);
-  if (!target || !MayReplace(*target)) return false;
-  std::wstring folder = FolderOf(*target);
-  if (folder.empty()) folder = L".";
-  wchar_t path[MAX_PATH];
-  if (GetTempFileNameW(folder.c_str(), L".em", 0, path) == 0) return false;
-  TemporaryFile temporary(path);
-  if (!temporary.Open() || !WriteAll(temporary.descriptor(), write) ||
-      !temporary.Close()) {
-    return false;
+// to replace an existing file here. Names are always UTF-16 here, and no
+// name is one of the standard streams: neither the spelling nor the
+// console's streams are needed.
+SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
+                    const std::function<void(std::ostream&)>& write,
+                    const ConsoleStreams& /*console*/) {
+  Reserve& reserve = TheReserve();
+  if (MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, typed_name, -1,
+                          reserve.target, kNameRoom) == 0) {
+    if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      return Failed(ENAMETOOLONG);
+    }
+    return {SaveEnd::kFailed, save_reason::kInvalidName};
   }
-  if (!MoveFileExW(path, target->c_str(),
+  // A device's name (see device_names.h) names no file to save.
+  if (IsDeviceName(reserve.target)) {
+    return {SaveEnd::kFailed, save_reason::kInvalidName};
+  }
+  const int refused = MayReplace(reserve.target);
+  if (refused != 0) return Failed(refused);
+  FolderOf(reserve.target, reserve.folder);
+  if (GetTempFileNameW(reserve.folder, L".em", 0, reserve.temporary) == 0) {
+    const int error = LastErrorNumber();
+    if (error == EACCES)
+      return {SaveEnd::kFailed, save_reason::kFolderNotWritable};
+    return Failed(error);
+  }
+  TemporaryFile temporary(reserve.temporary);
+  if (!temporary.Open()) return Failed(errno);
+  int error = WriteAll(reserve.file, temporary.descriptor(), write);
+  if (error == 0 && !temporary.Close()) error = errno;
+  if (error != 0) return Failed(error);
+  if (!MoveFileExW(reserve.temporary, reserve.target,
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return false;
+    return Failed(LastErrorNumber());
   }
   temporary.Keep();
-  return true;
+  return {SaveEnd::kReplaced, nullptr};
 }

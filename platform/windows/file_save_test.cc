@@ -8,10 +8,9 @@
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include "platform/file_names.h"
 
 namespace {
 
@@ -22,6 +21,15 @@ constexpr char kKoreanName[] =
 constexpr wchar_t kKoreanWide[] = L"\xC0AC\xC6D0 \xBAA9\xB85D.txt";
 
 void WriteTwoLines(std::ostream& out) { out << "[no]\n[ 0] x\n"; }
+
+std::ostringstream unused_out;
+std::ostringstream unused_err;
+const ConsoleStreams kConsole{unused_out, unused_err};
+
+SaveEnd Save(const char* name,
+             const std::function<void(std::ostream&)>& write) {
+  return SaveFile(name, NameSpelling::kUtf8, write, kConsole).end;
+}
 
 std::string Contents(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -63,32 +71,32 @@ class FileSaveTest : public ::testing::Test {
 // Typed in CP949, the name reaches the system as UTF-16, whatever the ANSI
 // code page (wine's is 1252 here).
 TEST_F(FileSaveTest, AKoreanNameIsRightAndLinesEndInCrLf) {
-  const std::optional<std::string> name =
-      FileSystemName(kKoreanName, NameSpelling::kUtf8);
-  ASSERT_TRUE(name.has_value());
-  ASSERT_TRUE(SaveFile(*name, WriteTwoLines));
+  ASSERT_EQ(Save(kKoreanName, WriteTwoLines), SaveEnd::kReplaced);
   EXPECT_EQ(Contents(folder_ / kKoreanWide), "[no]\r\n[ 0] x\r\n");
   EXPECT_EQ(Listing(folder_), fs::path(kKoreanWide).u8string() + " ");
 }
 
 TEST_F(FileSaveTest, ASecondSaveReplacesTheFirstAndLeavesNothingBeside) {
-  ASSERT_TRUE(SaveFile("table.txt", [](std::ostream& out) { out << "old\n"; }));
-  ASSERT_TRUE(SaveFile("table.txt", [](std::ostream& out) { out << "new\n"; }));
+  ASSERT_EQ(Save("table.txt", [](std::ostream& out) { out << "old\n"; }),
+            SaveEnd::kReplaced);
+  ASSERT_EQ(Save("table.txt", [](std::ostream& out) { out << "new\n"; }),
+            SaveEnd::kReplaced);
   EXPECT_EQ(Contents("table.txt"), "new\r\n");
   fs::create_directory("sub");
-  ASSERT_TRUE(SaveFile("sub/t.txt", WriteTwoLines));
-  ASSERT_TRUE(SaveFile("sub\\t.txt", WriteTwoLines));
+  ASSERT_EQ(Save("sub/t.txt", WriteTwoLines), SaveEnd::kReplaced);
+  ASSERT_EQ(Save("sub\\t.txt", WriteTwoLines), SaveEnd::kReplaced);
   EXPECT_EQ(Listing(folder_ / "sub"), "t.txt ");
   EXPECT_EQ(Listing(folder_), "sub table.txt ");
 }
 
 TEST_F(FileSaveTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
-  ASSERT_TRUE(SaveFile("table.txt", [](std::ostream& out) { out << "old\n"; }));
-  EXPECT_THROW(SaveFile("table.txt",
-                        [](std::ostream& out) {
-                          out << "half";
-                          throw std::runtime_error("no memory");
-                        }),
+  ASSERT_EQ(Save("table.txt", [](std::ostream& out) { out << "old\n"; }),
+            SaveEnd::kReplaced);
+  EXPECT_THROW(Save("table.txt",
+                    [](std::ostream& out) {
+                      out << "half";
+                      throw std::runtime_error("no memory");
+                    }),
                std::runtime_error);
   EXPECT_EQ(Contents("table.txt"), "old\r\n");
   EXPECT_EQ(Listing(folder_), "table.txt ");
@@ -125,16 +133,23 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
       long_name.c_str() + 1,
   };
   for (const char* name : names) {
-    EXPECT_FALSE(SaveFile(name, WriteTwoLines)) << name;
+    const SaveResult result = SaveFile(name, NameSpelling::kUtf8, WriteTwoLines, kConsole);
+    EXPECT_EQ(result.end, SaveEnd::kFailed) << name;
+    ASSERT_NE(result.reason, nullptr) << name;
+    EXPECT_NE(result.reason[0], '\0') << name;
   }
   EXPECT_EQ(Listing(folder_), "folder locked.txt ");
   EXPECT_EQ(Listing(folder_ / "folder"), "");
   SetFileAttributesW(L"locked.txt", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(Contents("locked.txt"), "kept\r\n");
   // Just inside the limit, and names that only begin like a device's.
-  EXPECT_TRUE(SaveFile(long_name.substr(2), WriteTwoLines));
-  EXPECT_TRUE(SaveFile("console.txt", WriteTwoLines));
-  EXPECT_TRUE(SaveFile("com10", WriteTwoLines));
+  EXPECT_EQ(Save(long_name.substr(2).c_str(), WriteTwoLines),
+            SaveEnd::kReplaced);
+  EXPECT_EQ(Save("console.txt", WriteTwoLines), SaveEnd::kReplaced);
+  EXPECT_EQ(Save("com10", WriteTwoLines), SaveEnd::kReplaced);
+  // A name that is not CP949 is no name at all.
+  EXPECT_STREQ(SaveFile("a\xB0", NameSpelling::kUtf8, WriteTwoLines, kConsole).reason,
+               save_reason::kInvalidName);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/windows/wide_console.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/control_shown.h"
@@ -10,6 +11,14 @@ namespace {
 constexpr wchar_t kCtrlZ = 0x1A;
 
 }  // namespace
+
+std::uint64_t WideConsoleInput::ReplacementsRead() const {
+  const auto read = static_cast<std::size_t>(gptr() - eback());
+  const auto before =
+      std::lower_bound(replaced_at_.begin(), replaced_at_.end(), read);
+  return replacements_before_ +
+         static_cast<std::uint64_t>(before - replaced_at_.begin());
+}
 
 void WideConsoleInput::Resume() {
   if (!stop_.Lift()) return;
@@ -48,7 +57,9 @@ int WideConsoleInput::underflow() {
     }
   } while (typed.empty());
   at_line_start_ = held_.empty() && typed.back() == L'\n';
-  bytes_ = wide_text::ToCp949(typed);
+  replacements_before_ = ReplacementsRead();
+  replaced_at_.clear();
+  bytes_ = wide_text::ToCp949(typed, &replaced_at_);
   setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
   return traits_type::to_int_type(*gptr());
 }

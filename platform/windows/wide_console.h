@@ -9,9 +9,11 @@
 #define PLATFORM_WINDOWS_WIDE_CONSOLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input_source.h"
 
@@ -45,6 +47,7 @@ class WideConsoleInput : public InputSource {
   void Resume() override;
   bool Interactive() const override { return true; }
   void ForgetInterrupt() override { console_.ForgetInterrupt(); }
+  std::uint64_t ReplacementsRead() const override;
 
  protected:
   int underflow() override;
@@ -54,6 +57,10 @@ class WideConsoleInput : public InputSource {
 
   WideConsole& console_;
   std::string bytes_;
+  // Where bytes_ holds a "?" that stands for a character CP949 lacks, and
+  // how many such came in the pieces before it.
+  std::vector<std::size_t> replaced_at_;
+  std::uint64_t replacements_before_ = 0;
   // The first half of a surrogate pair whose second half comes with the
   // next piece.
   std::wstring held_;

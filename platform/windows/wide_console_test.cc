@@ -76,6 +76,30 @@ TEST(WideConsoleInputTest, ALineMayComeInPieces) {
   EXPECT_EQ(input.WhyStopped(), InputStop::kCancelled);
 }
 
+// The reader of answers learns which typed lines had a character put in as
+// "?": a typed "?" is not one.
+TEST(WideConsoleInputTest, TellsTheLinesWithAReplacedCharacter) {
+  FakeConsole console;
+  console.Type(L"caf\x00E9.txt\r\n");  // café.txt
+  console.Type(L"plain?.txt\r\n");
+  console.Type(L"\xD83D\xDE00\r\n");  // an emoji
+  console.Type(L"last\r\n");
+  WideConsoleInput source(console);
+  std::ostringstream screen;
+  ConsoleInput input(source, screen);
+  const struct {
+    const char* line;
+    bool replaced;
+  } lines[] = {
+      {"caf?.txt", true}, {"plain?.txt", false}, {"?", true}, {"last", false}};
+  for (const auto& expected : lines) {
+    const std::optional<String> line = input.ReadLine(30);
+    ASSERT_TRUE(line);
+    EXPECT_STREQ(line->CStr(), expected.line);
+    EXPECT_EQ(input.LineHadReplacement(), expected.replaced) << expected.line;
+  }
+}
+
 TEST(WideConsoleInputTest, CtrlCAbandonsTheQuestionAndReadingGoesOn) {
   FakeConsole console;
   console.Type(L"1\r\n");

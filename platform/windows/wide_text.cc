@@ -67,8 +67,13 @@ std::optional<std::wstring> FromCp949(std::string_view bytes) {
   return wide;
 }
 
-std::string ToCp949(std::wstring_view text) {
+std::string ToCp949(std::wstring_view text,
+                    std::vector<std::size_t>* replaced) {
   std::string bytes;
+  const auto replace = [&bytes, replaced] {
+    if (replaced != nullptr) replaced->push_back(bytes.size());
+    bytes += kReplacement;
+  };
   bytes.reserve(text.size() * 2);
   for (std::size_t at = 0; at < text.size(); ++at) {
     const wchar_t unit = text[at];
@@ -82,17 +87,17 @@ std::string ToCp949(std::wstring_view text) {
           IsLowSurrogate(text[at + 1])) {
         ++at;
       }
-      bytes += kReplacement;
+      replace();
       continue;
     }
     char encoded[2];
-    BOOL replaced = FALSE;
+    BOOL best_fit = FALSE;
     // No best fit: an é must not quietly become an e.
     const int made =
         WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &unit, 1, encoded,
-                            sizeof encoded, nullptr, &replaced);
-    if (made <= 0 || replaced) {
-      bytes += kReplacement;
+                            sizeof encoded, nullptr, &best_fit);
+    if (made <= 0 || best_fit) {
+      replace();
     } else {
       bytes.append(encoded, static_cast<std::size_t>(made));
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wide_text {
 
@@ -26,8 +27,10 @@ std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out);
 std::optional<std::wstring> FromCp949(std::string_view bytes);
 
 /// The CP949 bytes of `text`; each character CP949 lacks (a surrogate pair
-/// counts as one) becomes "?".
-std::string ToCp949(std::wstring_view text);
+/// counts as one) becomes "?", whose place in the result is added to
+/// `replaced` when that is given.
+std::string ToCp949(std::wstring_view text,
+                    std::vector<std::size_t>* replaced = nullptr);
 
 /// The UTF-16 of UTF-8 `bytes`, or nothing when they are not UTF-8.
 std::optional<std::wstring> FromUtf8(std::string_view bytes);

@@ -1,0 +1,27 @@
+// The typed name spelled as the file system takes it, with no memory taken
+// at save time (see platform/file_names.h for the rule).
+#ifndef PLATFORM_POSIX_FILE_NAMES_H_
+#define PLATFORM_POSIX_FILE_NAMES_H_
+
+#include <cstddef>
+
+#include "platform/file_names.h"
+#include "platform/posix/utf8_conversion.h"
+
+/// Spells typed names; everything it needs is taken when it is made.
+class FileNameSpeller {
+ public:
+  FileNameSpeller();
+
+  /// Writes the file system's name for `cp949_name`, spelled as `spelling`
+  /// says, into `name`, `size` bytes with its NUL. 0, or ENAMETOOLONG when
+  /// it does not fit, or EILSEQ when the name is not valid CP949 and so
+  /// names no file.
+  int Spell(const char* cp949_name, NameSpelling spelling, char* name,
+            std::size_t size);
+
+ private:
+  Converter to_utf8_;
+};
+
+#endif  // PLATFORM_POSIX_FILE_NAMES_H_

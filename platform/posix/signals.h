@@ -1,0 +1,50 @@
+// The program's one place for signals. SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// end the program as they always would (the default action, so the status
+// is 128 plus the signal's number), but first run the cleanups registered
+// here: removing a save's named temporary file, and any state the terminal
+// must get back. At a terminal SIGINT instead interrupts the question being
+// asked (TakeInterrupt()), and SIGHUP is ignored, so that a hang-up reaches
+// the program as a failed read. A signal that was ignored when the program
+// started stays ignored. SIGPIPE and SIGXFSZ are ignored: a write that
+// cannot be completed fails as a write.
+//
+// Cleanups run inside a signal handler: they may only call async-signal-safe
+// functions (unlink, close, tcsetattr, ...), touch nothing but
+// `volatile std::sig_atomic_t` flags and data written before those flags
+// were set, and never allocate.
+#ifndef PLATFORM_POSIX_SIGNALS_H_
+#define PLATFORM_POSIX_SIGNALS_H_
+
+#include <signal.h>
+
+/// Installs the handlers; `at_terminal` when standard input is a terminal.
+void SetUpSignals(bool at_terminal);
+
+/// A cleanup to run before a signal ends the program.
+using SignalCleanup = void (*)();
+
+/// Registers `cleanup`, once, for every later fatal signal; registering the
+/// same one again does nothing. A handful fit; false when there is no room.
+bool AddSignalCleanup(SignalCleanup cleanup);
+
+/// True, once, when SIGINT has come at a terminal since the last call.
+bool TakeInterrupt();
+
+/// True when SIGINT has come at a terminal and not yet been taken.
+bool InterruptPending();
+
+/// Holds off every signal that ends the program for as long as it lives, so
+/// that a few steps that must not be cut apart run whole; one that comes
+/// meanwhile takes effect when it goes.
+class FatalSignalsHeld {
+ public:
+  FatalSignalsHeld();
+  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
+  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
+  ~FatalSignalsHeld();
+
+ private:
+  sigset_t saved_;
+};
+
+#endif  // PLATFORM_POSIX_SIGNALS_H_
