@@ -38,10 +38,9 @@ void EmployeeManager::SaveEmployees() {
   if (consoleIn.LineHadReplacement()) {
     result.reason = save_reason::kInvalidName;
   } else if (!consoleIn.LineWasCut()) {
-    result = SaveFile(
-        fileName.get(), fileNameSpelling,
-        [this](std::ostream& file) { PrintTable(file); },
-        {consoleOut, consoleErr});
+    result = SaveFile(fileName.get(), fileNameSpelling,
+                      [this](std::ostream& file) { PrintTable(file); },
+                      {consoleOut, consoleErr});
   }
   if (result.end == SaveEnd::kReplaced) MarkSaved();
   if (result.end != SaveEnd::kFailed) return;

@@ -145,8 +145,7 @@ std::optional<String> ConsoleInput::ReadLine(std::size_t size,
     large = std::make_unique<char[]>(size);
     line = large.get();
   }
-  const std::optional<std::size_t> length =
-      ReadLineInto(line, size, question);
+  const std::optional<std::size_t> length = ReadLineInto(line, size, question);
   if (!length) return std::nullopt;
   return String(line, *length);
 }

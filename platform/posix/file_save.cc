@@ -77,8 +77,8 @@ struct Reserve {
   Utf8Output to_utf8;
   ControlShownBuf shown_utf8;
   ControlShownBuf shown_cp949;
-  char name[PATH_MAX];      // the name as the file system spells it
-  char path[PATH_MAX];      // where it leads once links are followed
+  char name[PATH_MAX];  // the name as the file system spells it
+  char path[PATH_MAX];  // where it leads once links are followed
   char link[PATH_MAX];
   char folder[PATH_MAX];  // the folder part of `path`
   char temporary[sizeof named_name];

@@ -59,7 +59,7 @@ class FileSaveTest : public ::testing::Test {
 
   SaveResult Save(const char* name,
                   const std::function<void(std::ostream&)>& write) {
-    return SaveFile(name, write, {out_, err_});
+    return SaveFile(name, NameSpelling::kUtf8, write, {out_, err_});
   }
 
   fs::path previous_;

@@ -91,7 +91,8 @@ TEST(Utf8ToCp949Test, TellsTheLinesWithAReplacedCharacter) {
     std::ostringstream screen;
     ConsoleInput input(converter, screen);
     for (const auto& expected : lines) {
-      const std::optional<String> line = input.ReadLine(30);
+      const std::optional<String> line =
+          input.ReadLine(30, Question::kFileName);
       ASSERT_TRUE(line) << piece;
       EXPECT_STREQ(line->CStr(), expected.line) << piece;
       EXPECT_EQ(input.LineHadReplacement(), expected.replaced)

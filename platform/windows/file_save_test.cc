@@ -133,7 +133,8 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
       long_name.c_str() + 1,
   };
   for (const char* name : names) {
-    const SaveResult result = SaveFile(name, NameSpelling::kUtf8, WriteTwoLines, kConsole);
+    const SaveResult result =
+        SaveFile(name, NameSpelling::kUtf8, WriteTwoLines, kConsole);
     EXPECT_EQ(result.end, SaveEnd::kFailed) << name;
     ASSERT_NE(result.reason, nullptr) << name;
     EXPECT_NE(result.reason[0], '\0') << name;
@@ -148,8 +149,9 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
   EXPECT_EQ(Save("console.txt", WriteTwoLines), SaveEnd::kReplaced);
   EXPECT_EQ(Save("com10", WriteTwoLines), SaveEnd::kReplaced);
   // A name that is not CP949 is no name at all.
-  EXPECT_STREQ(SaveFile("a\xB0", NameSpelling::kUtf8, WriteTwoLines, kConsole).reason,
-               save_reason::kInvalidName);
+  EXPECT_STREQ(
+      SaveFile("a\xB0", NameSpelling::kUtf8, WriteTwoLines, kConsole).reason,
+      save_reason::kInvalidName);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(WideConsoleInputTest, TellsTheLinesWithAReplacedCharacter) {
   } lines[] = {
       {"caf?.txt", true}, {"plain?.txt", false}, {"?", true}, {"last", false}};
   for (const auto& expected : lines) {
-    const std::optional<String> line = input.ReadLine(30);
+    const std::optional<String> line = input.ReadLine(30, Question::kFileName);
     ASSERT_TRUE(line);
     EXPECT_STREQ(line->CStr(), expected.line);
     EXPECT_EQ(input.LineHadReplacement(), expected.replaced) << expected.line;
