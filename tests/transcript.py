@@ -19,8 +19,9 @@ in that file afterwards (the name is typed in CP949 and found on disk as the
 locale spells it); `--- no file NAME` says the file must not exist.
 `--- status N` gives the exit status expected (0 when there is none), and
 each `--- stderr TEXT` line one line of standard error (none: it must stay
-empty), in readable UTF-8 like the rest, ⟦B0⟧ escapes included. `--- locale NAME...` runs the case
-only under those locales, for a case about one locale's rule.
+empty), in readable UTF-8 like the rest, ⟦B0⟧ escapes included.
+`--- locale NAME...` runs the case only under those locales, for a case
+about one locale's rule.
 Lines starting with `##` are comments. Trailing blank lines of a block are
 dropped and one line break ends each block, as every session and table ends.
 
