@@ -36,7 +36,14 @@ LibEdit* Load() {
       Find(library, "rl_basic_word_break_characters",
            edit.rl_basic_word_break_characters) &&
       Find(library, "rl_completer_word_break_characters",
-           edit.rl_completer_word_break_characters);
+           edit.rl_completer_word_break_characters) &&
+      Find(library, "rl_catch_signals", edit.rl_catch_signals) &&
+      Find(library, "rl_getc_function", edit.rl_getc_function) &&
+      Find(library, "rl_resize_terminal", edit.rl_resize_terminal) &&
+      Find(library, "rl_forced_update_display",
+           edit.rl_forced_update_display) &&
+      Find(library, "rl_prep_terminal", edit.rl_prep_terminal) &&
+      Find(library, "rl_deprep_terminal", edit.rl_deprep_terminal);
   return found ? &edit : nullptr;
 }
 

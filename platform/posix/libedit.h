@@ -25,6 +25,12 @@ struct LibEdit {
   decltype(&::rl_basic_word_break_characters) rl_basic_word_break_characters;
   decltype(&::rl_completer_word_break_characters)
       rl_completer_word_break_characters;
+  decltype(&::rl_catch_signals) rl_catch_signals;
+  decltype(&::rl_getc_function) rl_getc_function;
+  decltype(&::rl_resize_terminal) rl_resize_terminal;
+  decltype(&::rl_forced_update_display) rl_forced_update_display;
+  decltype(&::rl_prep_terminal) rl_prep_terminal;
+  decltype(&::rl_deprep_terminal) rl_deprep_terminal;
 };
 
 /// libedit, loaded on the first call and kept to the end of the run; null

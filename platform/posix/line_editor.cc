@@ -1,7 +1,9 @@
 #include "platform/posix/line_editor.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,82 @@ char** CompletionList(const std::vector<std::string>& names) {
   return list;
 }
 
+bool IsContinuation(int byte) { return (byte & 0xC0) == 0x80; }
+
+// The rest of a UTF-8 character whose first byte is `lead`, read with
+// `next`, decoded as the editor's own reader would; a broken one is U+FFFD,
+// which no code page 949 character matches.
+int DecodeKey(int lead, int (*next)()) {
+  constexpr int kBroken = 0xFFFD;
+  if (lead < 0x80) return lead;
+  int length = 0;
+  int code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return kBroken;
+  }
+  for (int i = 1; i < length; ++i) {
+    const int byte = next();
+    if (byte < 0 || !IsContinuation(byte)) return kBroken;
+    code = (code << 6) | (byte & 0x3F);
+  }
+  // Too long a spelling, a surrogate, or beyond Unicode: no character.
+  constexpr int kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) ||
+      code > 0x10FFFF) {
+    return kBroken;
+  }
+  return code;
+}
+
+// The next byte typed. A resize, or going on after a stop, redraws the
+// question and waits on; Ctrl-C and a hang-up give up, which ends the
+// editor's line with nothing. poll(2) returns at every signal, which a
+// restarted read(2) would not.
+int NextByte() {
+  for (;;) {
+    pollfd watch = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&watch, 1, -1) < 0) {
+      if (errno != EINTR || InterruptPending() || HungUp()) return -1;
+      if (TakeContinue()) {
+        // While stopped the terminal got the shell's settings back, and the
+        // shell may have written: the question is drawn again from the
+        // start of a row.
+        Edit().rl_deprep_terminal();
+        Edit().rl_prep_terminal(0);
+        Edit().rl_resize_terminal();
+        std::fputs("\r", *Edit().rl_outstream);
+        Edit().rl_forced_update_display();
+      } else if (TakeResize()) {
+        // As the editor's own handler does: the new width counts from the
+        // next change of the line.
+        Edit().rl_resize_terminal();
+      }
+      continue;
+    }
+    unsigned char byte = 0;
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0 || errno != EINTR) return -1;
+  }
+}
+
+// The editor's key reader: one whole character per call, as its code
+// point, since the editor takes what this gives as a wide character.
+int ReadKey(FILE* /*stream*/) {
+  const int lead = NextByte();
+  if (lead < 0) return -1;
+  return DecodeKey(lead, NextByte);
+}
+
 // Only a file name has anything to complete. The whole line is the word, so
 // a name with spaces completes as one; what is offered is inserted as it
 // is, with nothing after it (a folder's "/" is part of its name).
@@ -72,6 +150,16 @@ bool SelectUtf8CharacterType() {
 
 LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   const LibEdit& edit = Edit();
+  // The editor's own signal handlers would pass each signal on to the whole
+  // process group, the shell that started the program included; the
+  // program handles them itself (platform/posix/signals.h), and the editor
+  // reads its keys through ReadKey(), which redraws when asked to. Both are
+  // set before anything starts the editor.
+  *edit.rl_catch_signals = 0;
+  *edit.rl_getc_function = ReadKey;
+  // The editor may ask "y or n" with getc(3) before listing many names; a
+  // buffer there would take keys meant for ReadKey().
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   *edit.rl_readline_name = "employee-manager";
   *edit.rl_instream = stdin;
   *edit.rl_outstream = stdout;

@@ -1,5 +1,7 @@
 #include "platform/posix/signals.h"
 
+#include <termios.h>
+
 #include <csignal>
 #include <cstddef>
 
@@ -13,6 +15,17 @@ constexpr std::size_t kMostCleanups = 4;
 SignalCleanup cleanups[kMostCleanups] = {};
 volatile std::sig_atomic_t cleanup_count = 0;
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t hung_up = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+
+// Written once, before the cleanup that reads them is registered.
+termios terminal_settings;
+int terminal_descriptor = -1;
+
+void RestoreTerminal() {
+  tcsetattr(terminal_descriptor, TCSANOW, &terminal_settings);
+}
 
 void RunCleanups() {
   for (std::sig_atomic_t i = 0; i < cleanup_count; ++i) cleanups[i]();
@@ -34,6 +47,15 @@ void EndBySignal(int number) {
 }
 
 void NoteInterrupt(int) { interrupted = 1; }
+void NoteHangUp(int) { hung_up = 1; }
+void NoteResize(int) { resized = 1; }
+void NoteContinue(int) { continued = 1; }
+
+bool TakeFlag(volatile std::sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
+}
 
 bool WasIgnored(int number) {
   struct sigaction current = {};
@@ -41,15 +63,15 @@ bool WasIgnored(int number) {
          current.sa_handler == SIG_IGN;
 }
 
-void Handle(int number, void (*handler)(int)) {
+void Handle(int number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   // Every fatal signal waits while a handler runs, so the cleanups run once.
   sigemptyset(&action.sa_mask);
   for (const int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
-  // No SA_RESTART: a read waiting for an answer, or a write waiting for a
-  // FIFO's reader, must return when SIGINT interrupts it.
-  action.sa_flags = 0;
+  // No SA_RESTART unless asked: a read waiting for an answer, or a write
+  // waiting for a FIFO's reader, must return when SIGINT interrupts it.
+  action.sa_flags = flags;
   sigaction(number, &action, nullptr);
 }
 
@@ -61,12 +83,18 @@ void SetUpSignals(bool at_terminal) {
   for (const int number : kFatalSignals) {
     if (WasIgnored(number)) continue;
     if (at_terminal && number == SIGHUP) {
-      std::signal(SIGHUP, SIG_IGN);
+      Handle(SIGHUP, NoteHangUp);
     } else if (at_terminal && number == SIGINT) {
       Handle(SIGINT, NoteInterrupt);
     } else {
       Handle(number, EndBySignal);
     }
+  }
+  if (at_terminal) {
+    // Restarted, so no read or write is cut short for them; a wait that
+    // wants to redraw (poll(2), which is never restarted) sees them.
+    Handle(SIGWINCH, NoteResize, SA_RESTART);
+    Handle(SIGCONT, NoteContinue, SA_RESTART);
   }
 }
 
@@ -80,13 +108,24 @@ bool AddSignalCleanup(SignalCleanup cleanup) {
   return true;
 }
 
-bool TakeInterrupt() {
-  if (interrupted == 0) return false;
-  interrupted = 0;
-  return true;
-}
+bool TakeInterrupt() { return TakeFlag(interrupted); }
 
 bool InterruptPending() { return interrupted != 0; }
+
+bool HungUp() { return hung_up != 0; }
+
+bool TakeResize() { return TakeFlag(resized); }
+
+bool TakeContinue() { return TakeFlag(continued); }
+
+void RestoreTerminalAtEnd(int descriptor) {
+  if (terminal_descriptor >= 0 ||
+      tcgetattr(descriptor, &terminal_settings) != 0) {
+    return;
+  }
+  terminal_descriptor = descriptor;
+  AddSignalCleanup(RestoreTerminal);
+}
 
 FatalSignalsHeld::FatalSignalsHeld() {
   sigset_t fatal;

@@ -2,11 +2,14 @@
 // end the program as they always would (the default action, so the status
 // is 128 plus the signal's number), but first run the cleanups registered
 // here: removing a save's named temporary file, and any state the terminal
-// must get back. At a terminal SIGINT instead interrupts the question being
-// asked (TakeInterrupt()), and SIGHUP is ignored, so that a hang-up reaches
-// the program as a failed read. A signal that was ignored when the program
-// started stays ignored. SIGPIPE and SIGXFSZ are ignored: a write that
-// cannot be completed fails as a write.
+// must get back (RestoreTerminalAtEnd()). At a terminal SIGINT instead
+// interrupts the question being asked (TakeInterrupt()), and SIGHUP says the
+// terminal has hung up: it interrupts the question too (HungUp()), and
+// reading ends as at a failed read. SIGWINCH and SIGCONT at a terminal only
+// ask for a redraw (TakeResize(), TakeContinue()) and never cut a read or a
+// write short. A signal that was ignored when the program started stays
+// ignored. No signal is ever passed on to other processes. SIGPIPE and SIGXFSZ
+// are ignored: a write that cannot be completed fails as a write.
 //
 // Cleanups run inside a signal handler: they may only call async-signal-safe
 // functions (unlink, close, tcsetattr, ...), touch nothing but
@@ -32,6 +35,23 @@ bool TakeInterrupt();
 
 /// True when SIGINT has come at a terminal and not yet been taken.
 bool InterruptPending();
+
+/// True once SIGHUP has come at a terminal: it has hung up, even if it can
+/// still be read.
+bool HungUp();
+
+/// True, once, when the terminal's window changed its size (SIGWINCH) since
+/// the last call.
+bool TakeResize();
+
+/// True, once, when the program went on after a stop (SIGCONT) since the
+/// last call.
+bool TakeContinue();
+
+/// Keeps the settings that the terminal on `descriptor` has now, and puts
+/// them back before a signal ends the program, whatever a line editor has
+/// made of them since. Only the first call counts.
+void RestoreTerminalAtEnd(int descriptor);
 
 /// Holds off every signal that ends the program for as long as it lives, so
 /// that a few steps that must not be cut apart run whole; one that comes

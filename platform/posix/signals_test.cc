@@ -1,12 +1,16 @@
 // The signals that end the program run its cleanups first and still end it
-// as they would have; at a terminal SIGINT only interrupts. Each case runs
+// as they would have; at a terminal SIGINT, SIGHUP, SIGWINCH and SIGCONT are
+// only noted. Each case runs
 // in a child process of its own, as a death test.
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,19 +73,61 @@ TEST_F(SignalsTest, AHeldSignalComesWhenTheHoldEnds) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
-TEST_F(SignalsTest, AtATerminalSigintInterruptsAndSighupIsLeftToTheRead) {
+// At a terminal SIGINT interrupts, SIGHUP says the terminal hung up (the
+// read then ends the run), and SIGWINCH and SIGCONT ask for a redraw, each
+// noted once; none ends the program or runs the cleanups.
+TEST_F(SignalsTest, AtATerminalSignalsAreNotedForTheRead) {
   EXPECT_EXIT(
       {
         SetUpSignals(true);
         AddSignalCleanup(RemoveMarker);
+        if (HungUp() || TakeResize() || TakeContinue()) _exit(2);
         raise(SIGINT);
         raise(SIGHUP);
+        raise(SIGWINCH);
+        raise(SIGCONT);
         if (!InterruptPending() || !TakeInterrupt() || TakeInterrupt()) {
           _exit(3);
         }
-        _exit(access(marker, F_OK) == 0 ? 0 : 4);
+        if (!HungUp() || !HungUp()) _exit(4);
+        if (!TakeResize() || TakeResize()) _exit(5);
+        if (!TakeContinue() || TakeContinue()) _exit(6);
+        _exit(access(marker, F_OK) == 0 ? 0 : 7);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A line editor leaves the terminal without echo or line editing while it
+// reads; a signal that ends the program puts the settings of the start
+// back first.
+TEST_F(SignalsTest, AnEndingSignalPutsTheTerminalsSettingsBack) {
+  const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(controller, 0);
+  ASSERT_EQ(grantpt(controller), 0);
+  ASSERT_EQ(unlockpt(controller), 0);
+  const int terminal = open(ptsname(controller), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios start;
+  ASSERT_EQ(tcgetattr(terminal, &start), 0);
+  ASSERT_NE(start.c_lflag & ICANON, 0u);
+  ASSERT_NE(start.c_lflag & ECHO, 0u);
+  EXPECT_EXIT(
+      {
+        SetUpSignals(true);
+        RestoreTerminalAtEnd(terminal);
+        termios raw = start;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        tcsetattr(terminal, TCSANOW, &raw);
+        raise(SIGTERM);
+        _exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  termios after;
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_NE(after.c_lflag & ICANON, 0u);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  close(terminal);
+  close(controller);
 }
 
 // Whoever started the program ignoring a signal (nohup, a background job)

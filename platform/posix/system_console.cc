@@ -29,6 +29,8 @@ class PosixConsole : public SystemConsole {
     if (!facts.input_is_terminal) {
       stdin_ = std::make_unique<FdInput>(STDIN_FILENO);
     } else {
+      // Before the line editor changes them.
+      RestoreTerminalAtEnd(STDIN_FILENO);
       if (facts.output_is_terminal && facts.utf8_terminal &&
           LineEditorLoads() && SelectUtf8CharacterType()) {
         prompts_ = std::make_unique<PromptHoldingBuf>(stdout_);

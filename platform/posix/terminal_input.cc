@@ -9,6 +9,7 @@
 // A read that gives nothing looks the same after Ctrl-D and after a hang-up,
 // and errno tells neither: only the terminal knows.
 int TerminalHangUp(int descriptor) {
+  if (HungUp()) return EIO;
   pollfd watch = {descriptor, POLLIN, 0};
   if (poll(&watch, 1, 0) == 1 &&
       (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -41,6 +42,7 @@ int TerminalInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (stopped()) return traits_type::eof();
   for (;;) {
+    if (HungUp()) return Stop(InputStop::kError, EIO);
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
     const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
     if (got > 0) {
