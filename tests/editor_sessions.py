@@ -18,6 +18,10 @@ asked for it, and the screen is read with capture-pane:
 - Ctrl-D and Ctrl-C inside the add dialogue bring the menu back, and a later
   add and list show the earlier employee intact; Ctrl-C at the menu shows the
   menu again;
+- a window resize during a question redraws and the question goes on;
+  kill -HUP to the program ends the run as a hang-up (status 1) and kill
+  -TERM ends it with status 143, the terminal's settings put back (stty
+  sane afterwards), and neither reaches the shell script that started it;
 - with unsaved changes q asks, n returns to the menu; a save as 사원목록.txt
   creates that UTF-8 name with the CP949 table; Ctrl-D then ends at once with
   the closing text and status 0, with nothing on standard error.
@@ -27,6 +31,7 @@ usage: editor_sessions.py PROGRAM
 
 import os
 import shlex
+import signal
 import sys
 import tempfile
 import time
@@ -309,8 +314,97 @@ def session(tmux, folder):
         raise Failed("the saved table: %r" % saved)
 
 
+WRAPPER = """trap 'echo HUP >>wrapper.log' HUP
+trap 'echo TERM >>wrapper.log' TERM
+env -i PATH=%s HOME=%s TERM=screen %s 2>errors
+echo $? >status
+stty -a >stty.txt
+"""
+
+
+def program_of(tmux):
+    """The process id of the program the pane's shell runs."""
+    shell = tmux.run("display-message", "-p", "#{pane_pid}").strip()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[1] == shell:
+            return int(entry)
+    raise Failed("the shell runs no program")
+
+
+def ended(tmux, folder, how):
+    """Waits for the end of the run; its status, standard error, whether
+    the shell got a signal, and whether the terminal was left sane."""
+    status_file = os.path.join(folder, "status")
+    tmux.wait("the run did not end after %s" % how,
+              lambda: os.path.exists(os.path.join(folder, "stty.txt")) and
+              os.path.getsize(os.path.join(folder, "stty.txt")) > 0)
+    with open(status_file) as f:
+        status = int(f.read())
+    with open(os.path.join(folder, "errors"), "rb") as f:
+        errors = f.read()
+    settings = open(os.path.join(folder, "stty.txt")).read().split()
+    return (status, errors, os.path.exists(os.path.join(folder, "wrapper.log")),
+            "icanon" in settings and "echo" in settings)
+
+
+def signals(program, top):
+    """A resize redraws and the question goes on; kill -HUP is a hang-up
+    (status 1) and kill -TERM ends the run (status 143) with the terminal's
+    settings put back; neither reaches the shell that started the program."""
+    failures = []
+    for kill, want in (("HUP", 1), ("TERM", 128 + 15)):
+        folder = tempfile.mkdtemp(dir=top)
+        with open(os.path.join(folder, "wrapper.sh"), "w") as f:
+            f.write(WRAPPER % (
+                shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
+                shlex.quote(folder), shlex.quote(program)))
+        tmux = Tmux(folder, "sh wrapper.sh")
+        try:
+            tmux.answer(MENU_PROMPT, "1")
+            tmux.answer(KIND, "1")
+            tmux.type_and_wait("이름:", "홍길")
+            tmux.run("resize-window", "-x", "70", "-y", "40")
+            tmux.wait("the window did not shrink",
+                      lambda: tmux.run("display-message", "-p",
+                                       "#{window_width}").strip() == "70")
+            tmux.settle()
+            tmux.text("동")
+            tmux.wait("the question did not go on after a resize",
+                      lambda: tmux.cursor_line() == "이름: 홍길동")
+            tmux.keys("Enter")
+            tmux.wait_prompt("주민번호:")
+            os.kill(program_of(tmux), getattr(signal, "SIG" + kill))
+            status, errors, shell_got_it, sane = ended(tmux, folder, kill)
+            if status != want:
+                failures.append("status %d after kill -%s" % (status, kill))
+            if kill == "HUP" and b"cannot read standard input" not in errors:
+                failures.append("standard error after kill -HUP: %r" % errors)
+            if shell_got_it:
+                failures.append("kill -%s reached the shell" % kill)
+            if not sane:
+                failures.append("kill -%s left the terminal raw" % kill)
+        except Failed as failure:
+            failures.append(failure)
+        finally:
+            tmux.close()
+    return failures
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
+    results = harness.Results()
+    if results.wanted("signals"):
+        with tempfile.TemporaryDirectory() as folder:
+            results.case("signals", signals(program, folder))
+    if not results.wanted("the line editor in tmux"):
+        return results.finish()
     with tempfile.TemporaryDirectory() as folder:
         # Files for Tab to complete: a folder holding one, two that share a
         # front, and one that code page 949 cannot spell.
@@ -326,7 +420,6 @@ def main():
                    (shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
                     shlex.quote(folder), shlex.quote(program)))
         tmux = Tmux(folder, command)
-        results = harness.Results()
         try:
             session(tmux, folder)
             results.case("the line editor in tmux", [])
