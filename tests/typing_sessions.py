@@ -13,12 +13,14 @@ once the program has asked for it, as a person would type:
 - At a CP949 terminal a lone lead byte that Backspace left at the end of a
   line is dropped.
 - A hang-up ends the run with status 1, through the kernel's line editing and
-  through the line editor alike.
+  through the line editor alike, and so does SIGHUP with the terminal still
+  there.
 
 usage: typing_sessions.py PROGRAM
 """
 
 import os
+import signal
 import sys
 import tempfile
 
@@ -126,12 +128,17 @@ def cp949_terminal(program, folder):
                  CP949_TERMINAL, "cp949")
 
 
-def hang_up(program, folder, variables, output_to_terminal):
-    """The run ends as after a failed read, not as after Ctrl-D."""
+def hang_up(program, folder, variables, output_to_terminal, by_signal=False):
+    """The run ends as after a failed read, not as after Ctrl-D: when the
+    terminal goes away, and when SIGHUP says it has, though it is still
+    there."""
     errors = os.path.join(folder, "errors")
     s = open_session(program, folder, variables, output_to_terminal, errors)
     s.expect(" >> ", "cp949" if not output_to_terminal else "utf-8")
-    s.hang_up()
+    if by_signal:
+        os.kill(s.pid, signal.SIGHUP)
+    else:
+        s.hang_up()
     status = s.status()
     with open(errors, "rb") as f:
         told = f.read()
@@ -148,6 +155,10 @@ def main():
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False)),
         ("hang-up, line editor",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, True)),
+        ("SIGHUP, kernel line editing",
+         lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False, True)),
+        ("SIGHUP, line editor",
+         lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, True, True)),
     ]
     results = harness.Results()
     for name, run in sessions:
