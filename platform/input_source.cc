@@ -14,6 +14,16 @@ std::streamsize ReadPiece(std::streambuf& source, char* piece,
   return 1 + source.sgetn(piece + 1, ready);
 }
 
+std::uint64_t ReplacementPlaces::Read(std::size_t read) const {
+  const auto taken = std::lower_bound(places_.begin(), places_.end(), read);
+  return before_ + static_cast<std::uint64_t>(taken - places_.begin());
+}
+
+void ReplacementPlaces::NewBytes(std::size_t read) {
+  before_ = Read(read);
+  places_.clear();
+}
+
 void InputFilter::Resume() {
   Reset();
   source_.Resume();

@@ -6,8 +6,10 @@
 #ifndef PLATFORM_INPUT_SOURCE_H_
 #define PLATFORM_INPUT_SOURCE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
+#include <vector>
 
 /// Why console input gave nothing.
 enum class InputStop {
@@ -115,6 +117,23 @@ class InputFilter : public InputSource {
 
  private:
   InputSource& source_;
+};
+
+/// For a source that converts what is typed: where the bytes it holds have
+/// a "?" put in for a character CP949 lacks, so that it can tell
+/// ReplacementsRead().
+class ReplacementPlaces {
+ public:
+  /// Where the conversion of the bytes held now adds each place.
+  std::vector<std::size_t>* places() { return &places_; }
+  /// How many have been read, once the first `read` bytes held are taken.
+  std::uint64_t Read(std::size_t read) const;
+  /// Before the bytes held are replaced or dropped, `read` of them taken.
+  void NewBytes(std::size_t read);
+
+ private:
+  std::vector<std::size_t> places_;
+  std::uint64_t before_ = 0;
 };
 
 /// Waits for the next byte of `source`, then takes whatever else it already

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace text_conversion {
 
@@ -17,8 +18,10 @@ namespace text_conversion {
 std::size_t AppendUtf8(std::string_view bytes, bool final, std::string& out);
 
 /// Appends the CP949 of `utf8`, which is whole and valid UTF-8, to `out`;
-/// each character CP949 lacks becomes one "?".
-void AppendCp949(std::string_view utf8, std::string& out);
+/// each character CP949 lacks becomes one "?", whose place in `out` is
+/// added to `replaced` when that is given.
+void AppendCp949(std::string_view utf8, std::string& out,
+                 std::vector<std::size_t>* replaced = nullptr);
 
 }  // namespace text_conversion
 

@@ -93,8 +93,13 @@ int Utf8ScriptInput::ErrorNumber() const {
 // held until its line break, so that bad bytes found in it stop the input
 // before any of it is read. A line longer than a piece is passed on as far
 // as it is valid, since holding it all would cost memory without bound.
+std::uint64_t Utf8ScriptInput::ReplacementsRead() const {
+  return replaced_.Read(static_cast<std::size_t>(gptr() - eback()));
+}
+
 int Utf8ScriptInput::underflow() {
   if (gptr() < egptr()) return Traits::to_int_type(*gptr());
+  replaced_.NewBytes(static_cast<std::size_t>(gptr() - eback()));
   converted_.clear();
   while (converted_.empty()) {
     if (not_utf8_) return Traits::eof();
@@ -141,11 +146,13 @@ int Utf8ScriptInput::underflow() {
 
 void Utf8ScriptInput::Deliver(std::size_t length) {
   const std::string_view staged = staged_;
-  text_conversion::AppendCp949(staged.substr(0, length), converted_);
+  text_conversion::AppendCp949(staged.substr(0, length), converted_,
+                               replaced_.places());
   staged_.erase(0, length);
 }
 
 void Utf8ScriptInput::Reset() {
+  replaced_.NewBytes(static_cast<std::size_t>(gptr() - eback()));
   InputFilter::Reset();
   staged_.clear();
   converted_.clear();

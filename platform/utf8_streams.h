@@ -9,6 +9,7 @@
 #define PLATFORM_UTF8_STREAMS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ class Utf8ScriptInput : public InputFilter {
 
   InputStop WhyStopped() const override;
   int ErrorNumber() const override;
+  std::uint64_t ReplacementsRead() const override;
 
  protected:
   int underflow() override;
@@ -54,6 +56,7 @@ class Utf8ScriptInput : public InputFilter {
   bool not_utf8_ = false;
   std::string staged_;
   std::string converted_;
+  ReplacementPlaces replaced_;
 };
 
 /// Output: takes CP949 bytes and writes their UTF-8 to `sink`; a byte that

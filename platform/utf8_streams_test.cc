@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "input/console_input.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
@@ -90,6 +92,33 @@ TEST(Utf8ScriptInputTest, ReadsUtf8AsCp949AndStopsAtBadBytes) {
 
 // A line longer than what is held is passed on as far as it is valid; the
 // source's own error is passed on as it is.
+// The reader of answers learns which lines of a script had a character put
+// in as "?", so a file name with one is refused as at a terminal; a "?" in
+// the script is not one.
+TEST(Utf8ScriptInputTest, TellsTheLinesWithAReplacedCharacter) {
+  const std::string script =
+      "caf\xC3\xA9.txt\nplain?.txt\n\xF0\x9F\x98\x80\nlast\n";
+  const struct {
+    const char* line;
+    bool replaced;
+  } lines[] = {
+      {"caf?.txt", true}, {"plain?.txt", false}, {"?", true}, {"last", false}};
+  for (const std::size_t piece : {1, 5, 4096}) {
+    ScriptedSource pipe({{script, InputStop::kEnd}}, piece, false);
+    Utf8ScriptInput source(pipe);
+    std::ostringstream screen;
+    ConsoleInput input(source, screen);
+    for (const auto& expected : lines) {
+      const std::optional<String> line =
+          input.ReadLine(30, Question::kFileName);
+      ASSERT_TRUE(line) << piece;
+      EXPECT_STREQ(line->CStr(), expected.line) << piece;
+      EXPECT_EQ(input.LineHadReplacement(), expected.replaced)
+          << expected.line << " in pieces of " << piece;
+    }
+  }
+}
+
 TEST(Utf8ScriptInputTest, LongLinesAndTheSourcesError) {
   const std::string long_line(20000, 'a');
   ScriptedSource pipe({{long_line + "\xFF\n", InputStop::kEnd}}, 4096, false);

@@ -133,21 +133,12 @@ Utf8ToCp949Buf::Utf8ToCp949Buf(InputSource& source)
     : InputFilter(source), converter_("CP949", "UTF-8") {}
 
 std::uint64_t Utf8ToCp949Buf::ReplacementsRead() const {
-  const auto read = static_cast<std::size_t>(gptr() - eback());
-  const auto before =
-      std::lower_bound(replaced_at_.begin(), replaced_at_.end(), read);
-  return replacements_read_ +
-         static_cast<std::uint64_t>(before - replaced_at_.begin());
-}
-
-void Utf8ToCp949Buf::CountReadReplacements() {
-  replacements_read_ = ReplacementsRead();
-  replaced_at_.clear();
+  return replaced_.Read(static_cast<std::size_t>(gptr() - eback()));
 }
 
 int Utf8ToCp949Buf::underflow() {
   if (gptr() < egptr()) return Traits::to_int_type(*gptr());
-  CountReadReplacements();
+  replaced_.NewBytes(static_cast<std::size_t>(gptr() - eback()));
   converted_.clear();
   while (converted_.empty()) {
     char piece[4096];
@@ -158,7 +149,7 @@ int Utf8ToCp949Buf::underflow() {
       // for good; a cancel or an interrupt drops it with the rest.
       if (source().WhyStopped() == InputStop::kEnd) {
         converter_.Convert(staged_, converted_, true, SkipUtf8Sequence,
-                           &replaced_at_);
+                           replaced_.places());
       }
       staged_.clear();
       if (converted_.empty()) return Traits::eof();
@@ -166,7 +157,7 @@ int Utf8ToCp949Buf::underflow() {
     }
     staged_.append(piece, static_cast<std::size_t>(got));
     converter_.Convert(staged_, converted_, false, SkipUtf8Sequence,
-                       &replaced_at_);
+                       replaced_.places());
   }
   char* const begin = converted_.data();
   setg(begin, begin, begin + converted_.size());
@@ -174,7 +165,7 @@ int Utf8ToCp949Buf::underflow() {
 }
 
 void Utf8ToCp949Buf::Reset() {
-  CountReadReplacements();
+  replaced_.NewBytes(static_cast<std::size_t>(gptr() - eback()));
   InputFilter::Reset();
   staged_.clear();
   converted_.clear();
@@ -191,10 +182,11 @@ std::size_t AppendUtf8(std::string_view bytes, bool final, std::string& out) {
   return bytes.size() - input.size();
 }
 
-void AppendCp949(std::string_view utf8, std::string& out) {
+void AppendCp949(std::string_view utf8, std::string& out,
+                 std::vector<std::size_t>* replaced) {
   static Converter to_cp949("CP949", "UTF-8");
   std::string input(utf8);
-  to_cp949.Convert(input, out, true, SkipUtf8Sequence);
+  to_cp949.Convert(input, out, true, SkipUtf8Sequence, replaced);
 }
 
 }  // namespace text_conversion

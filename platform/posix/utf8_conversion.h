@@ -67,15 +67,10 @@ class Utf8ToCp949Buf : public InputFilter {
   void Reset() override;
 
  private:
-  // Counts the replacements among the converted bytes already read.
-  void CountReadReplacements();
-
   Converter converter_;
   std::string staged_;
   std::string converted_;
-  // Where converted_ holds a "?" that stands for a character CP949 lacks.
-  std::vector<std::size_t> replaced_at_;
-  std::uint64_t replacements_read_ = 0;
+  ReplacementPlaces replaced_;
 };
 
 #endif  // PLATFORM_POSIX_UTF8_CONVERSION_H_

@@ -1,6 +1,5 @@
 #include "platform/windows/wide_console.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/control_shown.h"
@@ -13,11 +12,7 @@ constexpr wchar_t kCtrlZ = 0x1A;
 }  // namespace
 
 std::uint64_t WideConsoleInput::ReplacementsRead() const {
-  const auto read = static_cast<std::size_t>(gptr() - eback());
-  const auto before =
-      std::lower_bound(replaced_at_.begin(), replaced_at_.end(), read);
-  return replacements_before_ +
-         static_cast<std::uint64_t>(before - replaced_at_.begin());
+  return replaced_.Read(static_cast<std::size_t>(gptr() - eback()));
 }
 
 void WideConsoleInput::Resume() {
@@ -57,9 +52,8 @@ int WideConsoleInput::underflow() {
     }
   } while (typed.empty());
   at_line_start_ = held_.empty() && typed.back() == L'\n';
-  replacements_before_ = ReplacementsRead();
-  replaced_at_.clear();
-  bytes_ = wide_text::ToCp949(typed, &replaced_at_);
+  replaced_.NewBytes(static_cast<std::size_t>(gptr() - eback()));
+  bytes_ = wide_text::ToCp949(typed, replaced_.places());
   setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
   return traits_type::to_int_type(*gptr());
 }

@@ -13,7 +13,6 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/input_source.h"
 
@@ -57,10 +56,7 @@ class WideConsoleInput : public InputSource {
 
   WideConsole& console_;
   std::string bytes_;
-  // Where bytes_ holds a "?" that stands for a character CP949 lacks, and
-  // how many such came in the pieces before it.
-  std::vector<std::size_t> replaced_at_;
-  std::uint64_t replacements_before_ = 0;
+  ReplacementPlaces replaced_;
   // The first half of a surrogate pair whose second half comes with the
   // next piece.
   std::wstring held_;
