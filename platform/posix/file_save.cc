@@ -2,7 +2,8 @@
 // of its own in the same folder and replaces the old one by rename once it
 // is complete and on the disk. That file has no name while it is written
 // (O_TMPFILE), so nothing is left behind whatever ends the program; it gets
-// one just before the rename, with fatal signals held off in between. Where
+// one just before the rename, with fatal signals held off in between (only
+// SIGKILL in that moment can leave it). Where
 // the file system cannot make such a file, it is made under a name that the
 // signal handlers remove. A symbolic link saves into the file it leads to
 // and is kept. Devices and FIFOs, which hold nothing to keep, are written in
