@@ -7,10 +7,15 @@ input method gives them), each line once the screen shows everything before
 it; then the whole screen must be the session as the user must see it: the
 banner, menus and prompts in Korean, the answers echoed by the console's own
 line editing, an employee found and listed by the Korean name typed, the
-table aligned, an invalid Hangul choice echoed whole; Ctrl-C, Ctrl-Z and the
+table aligned, an invalid Hangul choice echoed whole; Ctrl-Z and the
 question before quitting with unsaved changes as at a Linux terminal. The
 terminal's job control is off, so Ctrl-C and Ctrl-Z reach the console as
-keys, as at a Windows console. wine writes the screen with many cursor
+keys, as at a Windows console. wine ends the read on Ctrl-C with nothing
+read but without the ERROR_OPERATION_ABORTED that Windows gives, which the
+program must take for a console that fails (one that keeps giving nothing
+would otherwise bring the menu back for ever): under wine Ctrl-C ends the
+run as a read error. Windows' own Ctrl-C is tested with a fake console in
+the unit tests. wine writes the screen with many cursor
 movements, so screens are compared, not bytes. The saved file must have its
 Korean name.
 
@@ -56,27 +61,39 @@ SAVED_NAME = "사원 목록.txt"
 SAVED = ("⟦header⟧\n[ 0] 일반직 홍길동 000000-0000000 서울 종로구              "
          "2007.3 .5    150만원\n")
 
-# As at a Linux terminal: Ctrl-C abandons the question and the menu comes
-# back; Ctrl-Z starting a line ends the input, which with nothing unsaved
-# ends the run.
+# As at a Linux terminal: Ctrl-Z starting a line abandons the question and
+# the menu comes back; at the menu it ends the input, which with nothing
+# unsaved ends the run.
 CANCEL_AND_END = """\
 ⟦banner⟧⟦menu⟧«1»
 직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
 직원의 정보를 입력하세요 
-이름: «^C»⟦nl⟧⟦menu⟧«^C»⟦menu⟧«4»
+이름: «^Z»
+⟦nl⟧⟦menu⟧«4»
 ⟦header⟧
 ⟦menu⟧«^Z»
 ⟦nl⟧프로그램을 종료합니다. 
 """
 
-# With unsaved changes q and Ctrl-Z ask first: n or Ctrl-C goes back to the
-# menu, a second Ctrl-Z quits.
+# wine's Ctrl-C: a read that gives nothing, which is no Ctrl-C by Windows'
+# rule, ends the input as an error at once.
+WINE_CTRL_C = """\
+⟦banner⟧⟦menu⟧«1»
+직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
+직원의 정보를 입력하세요 
+이름: «^C»⟦menu⟧프로그램을 종료합니다. 
+employee-manager: cannot read standard input: Input/output error
+"""
+
+# With unsaved changes q and Ctrl-Z ask first: n or any other answer goes
+# back to the menu, a second Ctrl-Z quits.
 UNSAVED = """\
 ⟦banner⟧⟦menu⟧⟦add 2|김|1|부산|2008 1 2|20⟧
 ⟦menu⟧«^Z»
 ⟦nl⟧%(question)s«n»
 ⟦menu⟧«q»
-%(question)s«^C»⟦nl⟧⟦menu⟧«^Z»
+%(question)s«no»
+⟦menu⟧«^Z»
 ⟦nl⟧%(question)s«^Z»
 ⟦nl⟧프로그램을 종료합니다. 
 """ % {"question": harness.QUESTION}
@@ -130,8 +147,9 @@ class Pane(harness.Tmux):
             self.keys("Enter")
 
 
-def run_session(args, session, folder):
-    """Failure messages of one session typed at the console."""
+def run_session(args, session, folder, status=0):
+    """Failure messages of one session typed at the console, which must end
+    with `status`."""
     program = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
     command = 'stty -isig; %s; echo "%s"; exec sleep 600' % (
         shlex.join(program), EXIT_LINE % "$?")
@@ -149,7 +167,7 @@ def run_session(args, session, folder):
             pane.type(text)
             if text not in NOT_ECHOED:
                 shown += text
-        expected = normalized(shown) + [EXIT_LINE % 0]
+        expected = normalized(shown) + [EXIT_LINE % status]
         if pane.wait_for(expected):
             return []
         return ["at the end: " + difference(expected, pane.screen())]
@@ -183,13 +201,15 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         if results.wanted("add and list"):
             add_and_list(args, results, os.path.join(folder, "add"))
-        for name, session in (("cancel", CANCEL_AND_END),
-                              ("unsaved", UNSAVED)):
+        for name, session, status in (("cancel", CANCEL_AND_END, 0),
+                                      ("unsaved", UNSAVED, 0),
+                                      ("wine's Ctrl-C", WINE_CTRL_C, 1)):
             if not results.wanted(name):
                 continue
             os.mkdir(os.path.join(folder, name))
             results.case(name, run_session(args, session,
-                                           os.path.join(folder, name)))
+                                           os.path.join(folder, name),
+                                           status))
     return results.finish()
 
 

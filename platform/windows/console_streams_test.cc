@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/scripted_source.h"
@@ -14,13 +16,6 @@ namespace {
 // A console window that is typed one line and keeps what is shown.
 class OneLineConsole : public WideConsole {
  public:
-  Read ReadPiece(std::wstring& piece) override {
-    if (read_) return Read::kError;
-    read_ = true;
-    piece = L"\xAC00\r\n";  // 가
-    return Read::kText;
-  }
-  void ForgetInterrupt() override {}
   bool Write(std::wstring_view text) override {
     shown.append(text);
     return true;
@@ -28,6 +23,16 @@ class OneLineConsole : public WideConsole {
   int LastError() const override { return 5; }
 
   std::wstring shown;
+
+ protected:
+  Call ReadFromConsole(wchar_t* buffer, std::size_t size) override {
+    constexpr std::wstring_view kLine = L"\xAC00\r\n";  // 가
+    if (read_ || size < kLine.size()) return {false, 0, 0};
+    read_ = true;
+    kLine.copy(buffer, kLine.size());
+    return {true, kLine.size(), 0};
+  }
+  bool TakeInterrupt(unsigned long /*wait_ms*/) override { return false; }
 
  private:
   bool read_ = false;

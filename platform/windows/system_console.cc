@@ -54,34 +54,6 @@ class Win32Console : public WideConsole {
  public:
   Win32Console(HANDLE in, HANDLE out) : in_(in), out_(out) {}
 
-  Read ReadPiece(std::wstring& piece) override {
-    // A Ctrl-C pressed while nothing was being read cancels the next
-    // question, unless the menu forgot it first.
-    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
-    wchar_t chunk[1024];
-    DWORD got = 0;
-    if (!ReadConsoleW(in_, chunk, ARRAYSIZE(chunk), &got, nullptr)) {
-      at_line_start_ = true;
-      return GetLastError() == ERROR_OPERATION_ABORTED ? Read::kInterrupted
-                                                       : Read::kError;
-    }
-    if (got == 0) {
-      // Ctrl-C ends the read with nothing; its handler runs on a thread of
-      // its own and may come a moment later.
-      Interrupted(100);
-      at_line_start_ = true;
-      return Read::kInterrupted;
-    }
-    piece.assign(chunk, got);
-    at_line_start_ = piece.back() == L'\n';
-    // Where Ctrl-C comes as a signal (wine in a terminal), the read goes on
-    // to the line's end; the line typed across it is abandoned.
-    if (at_line_start_ && Interrupted(0)) return Read::kInterrupted;
-    return Read::kText;
-  }
-
-  void ForgetInterrupt() override { Interrupted(0); }
-
   bool Write(std::wstring_view text) override {
     while (!text.empty()) {
       const DWORD chunk =
@@ -100,10 +72,21 @@ class Win32Console : public WideConsole {
   // nothing of the console's own codes: a console that fails is an I/O error.
   int LastError() const override { return EIO; }
 
+ protected:
+  Call ReadFromConsole(wchar_t* buffer, std::size_t size) override {
+    DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
+    const bool succeeded =
+        ReadConsoleW(in_, buffer, static_cast<DWORD>(size), &got, nullptr) != 0;
+    return {succeeded, got, GetLastError()};
+  }
+  bool TakeInterrupt(unsigned long wait_ms) override {
+    return Interrupted(wait_ms);
+  }
+
  private:
   HANDLE in_;
   HANDLE out_;
-  bool at_line_start_ = true;
 };
 
 class WindowsConsole : public SystemConsole {

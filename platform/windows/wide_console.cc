@@ -1,5 +1,8 @@
 #include "platform/windows/wide_console.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "platform/control_shown.h"
@@ -8,11 +11,41 @@
 namespace {
 
 constexpr wchar_t kCtrlZ = 0x1A;
+// How long the Ctrl-C handler, which runs on a thread of its own, may take
+// to report the key that ended a read.
+constexpr unsigned long kHandlerWaitMs = 100;
 
 }  // namespace
 
 std::uint64_t WideConsoleInput::ReplacementsRead() const {
   return replaced_.Read(static_cast<std::size_t>(gptr() - eback()));
+}
+
+WideConsole::Read WideConsole::ReadPiece(std::wstring& piece) {
+  // A Ctrl-C pressed while nothing was being read cancels the next
+  // question, unless the menu forgot it first.
+  if (at_line_start_ && TakeInterrupt(0)) return Read::kInterrupted;
+  wchar_t chunk[1024];
+  const Call call = ReadFromConsole(chunk, std::size(chunk));
+  const std::size_t count = std::min(call.count, std::size(chunk));
+  if (!call.succeeded || count == 0) {
+    at_line_start_ = true;
+    if (call.error == ERROR_OPERATION_ABORTED) {
+      // Ctrl-C. Its handler's news is taken with it, or it would cancel
+      // the next question too.
+      static_cast<void>(TakeInterrupt(kHandlerWaitMs));
+      return Read::kInterrupted;
+    }
+    // Nothing for any other reason is no key the user pressed: taking it
+    // for Ctrl-C would bring the menu back for ever.
+    return Read::kError;
+  }
+  piece.assign(chunk, count);
+  at_line_start_ = piece.back() == L'\n';
+  // Where Ctrl-C comes as a signal, the read goes on to the line's end; the
+  // line typed across it is abandoned.
+  if (at_line_start_ && TakeInterrupt(0)) return Read::kInterrupted;
+  return Read::kText;
 }
 
 void WideConsoleInput::Resume() {
