@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
       if (!answered) {
         EmployeeManager manager(console->input(), out, err,
                                 console->FileNames());
+        std::ostream questions(&console->questions());
+        manager.AskQuestionsOn(questions);
         read_error = manager.Run();
         undone =
             manager.LeftSomethingUndone() && !console->input().Interactive();

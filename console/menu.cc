@@ -135,16 +135,19 @@ int EmployeeManager::Run() {
 }
 
 // Only a person at a terminal is asked: a script that ends or types q means
-// it. A yes, or a second Ctrl-D, quits; anything else, Ctrl-C too, goes
-// back to the menu.
+// it. The question goes where that person sees it, which is not the output
+// when that goes to a file. A yes, or a second Ctrl-D, quits; anything
+// else, Ctrl-C too, goes back to the menu.
 bool EmployeeManager::ConfirmQuit() {
   if (!unsavedChanges || !consoleIn.Interactive()) return true;
-  consoleOut << kUnsavedQuestion;
+  std::ostream& asked = questionOut != nullptr ? *questionOut : consoleOut;
+  consoleOut << std::flush;
+  asked << kUnsavedQuestion << std::flush;
   const std::optional<String> answer =
       consoleIn.ReadLine(kAnswerSize, Question::kConfirmation);
   if (answer) return IsYes(answer->CStr());
   if (!consoleIn.Resumable()) return true;
-  consoleOut << '\n';
+  asked << '\n' << std::flush;
   const bool quit = consoleIn.Stop() == InputStop::kCancelled;
   consoleIn.Resume();
   return quit;

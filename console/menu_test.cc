@@ -142,6 +142,21 @@ TEST_F(MenuAtTerminalTest, OnlyAYesQuits) {
   }
 }
 
+// With the output going to a file, the question and the line end after a
+// Ctrl-C at it go to the terminal, and the file gets neither.
+TEST_F(MenuAtTerminalTest, TheQuestionGoesWhereThePersonSeesIt) {
+  ScriptedSource keyboard({{"q\n", kCtrlC}, {"q\ny\n", kEnd}}, 4096, true);
+  std::ostringstream file;
+  std::ostringstream terminal;
+  EmployeeManager manager(keyboard, file, file);
+  manager.AskQuestionsOn(terminal);
+  manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                   Date(2007, 3, 5), 150));
+  EXPECT_EQ(manager.Run(), 0);
+  EXPECT_EQ(file.str(), kBanner + kMenu + kMenu + kClosing);
+  EXPECT_EQ(terminal.str(), kQuestion + "\n" + kQuestion);
+}
+
 // A script means what it types: no question, whatever is unsaved.
 TEST_F(MenuAtTerminalTest, ScriptsAreNeverAsked) {
   Check({"q", {{"q\nn\n", kEnd}}, false, kMenu + kClosing, 1}, false);

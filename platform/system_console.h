@@ -25,6 +25,11 @@ class SystemConsole {
   /// Where the program's complaints go: standard error, shown as a
   /// terminal or a console window shows text.
   virtual std::streambuf& errors() = 0;
+  /// Where a question only a person answers is shown: the output, unless
+  /// the answers are typed at a terminal or console window and the output
+  /// goes elsewhere (a file); then that terminal itself, so the question is
+  /// seen and never lands in the file.
+  virtual std::streambuf& questions() = 0;
   /// Writes out whatever output is still held; gives the system's error
   /// number of the first write to standard output that failed, or 0.
   virtual int FinishOutput() = 0;

@@ -61,6 +61,10 @@ class EmployeeManager {
   bool HasUnsavedChanges() const { return unsavedChanges; }
   /// Records that the register as it is now has been saved.
   void MarkSaved() { unsavedChanges = false; }
+  /// Shows the question before unsaved changes are lost on `questions`
+  /// instead of the console's output: where the person typing sees it when
+  /// the output goes to a file.
+  void AskQuestionsOn(std::ostream& questions) { questionOut = &questions; }
 
   /// True when something the input asked for was not done: a save failed,
   /// a dialogue ran out of memory, or the input ended (or failed) before a
@@ -117,6 +121,8 @@ class EmployeeManager {
 
   std::ostream& consoleOut;
   std::ostream& consoleErr;
+  // Where ConfirmQuit() asks; null for consoleOut.
+  std::ostream* questionOut = nullptr;
   ConsoleInput consoleIn;
   // The file name option 5 reads, taken at start so that a save needs no
   // fresh memory.

@@ -19,6 +19,9 @@ exactly what the program wrote.
   locale names UTF-8, and raw CP949 under any other locale.
 - The saved file holds the piped file's bytes, under the UTF-8 spelling of its
   name, or under its CP949 bytes when the locale is a Korean legacy one.
+- With the answers typed at the terminal and the output going to a file,
+  the question before unsaved changes are lost is shown on the terminal and
+  never written into the file.
 - Control bytes stored in a name or an address (escape sequences, a CR, DEL)
   reach a terminal of either kind as "?", and a pipe as stored; so does a
   command line echoed in a complaint on standard error.
@@ -27,9 +30,13 @@ usage: terminal_sessions.py PROGRAM
 """
 
 import os
+import pty
+import select
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -203,7 +210,70 @@ def main():
     check(status == 2 and b"'--?]0;T?'" in shown and b"\x1b" not in shown,
           "terminal: complaint %r, status %d" % (shown, status))
 
+    for failure in question_beside_a_file(program):
+        check(False, failure)
+
     return results.finish()
+
+
+def question_beside_a_file(program):
+    """Answers typed at the terminal, the output going to a file: the
+    question before unsaved changes are lost is shown on the terminal, in
+    its UTF-8, and the file never gets it. Failure messages."""
+    typed = "1\n1\n김\n1\n1\n2007 1 1\n1\nq\n"
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "out.txt")
+        pid, master = pty.fork()
+        if pid == 0:
+            try:
+                os.dup2(os.open(path, os.O_WRONLY | os.O_CREAT, 0o644), 1)
+                os.execve(program, [program],
+                          environment({"LANG": "C.UTF-8"}))
+            finally:
+                os._exit(127)
+        attributes = termios.tcgetattr(master)
+        attributes[3] &= ~termios.ECHO
+        termios.tcsetattr(master, termios.TCSANOW, attributes)
+        os.write(master, typed.encode("utf-8"))
+        shown = read_until(master, harness.QUESTION.rstrip().encode("utf-8"))
+        os.write(master, b"y\n")
+        shown += read_until(master, None)
+        _, status = os.waitpid(pid, 0)
+        os.close(master)
+        with open(path, "rb") as file:
+            written = file.read()
+    failures = []
+    if os.waitstatus_to_exitcode(status) != 0:
+        failures.append("question beside a file: status %d" % status)
+    if harness.QUESTION.encode("utf-8") not in shown:
+        failures.append("question beside a file: the terminal showed %r" %
+                        shown)
+    # A file speaks UTF-8 under this locale, as a pipe does.
+    if harness.QUESTION.rstrip().encode("utf-8") in written or \
+            not written.endswith(harness.CLOSING.encode("utf-8")):
+        failures.append("question beside a file: the file holds %r" %
+                        written[-200:])
+    return failures
+
+
+def read_until(descriptor, wanted):
+    """What the terminal shows until `wanted` (bytes), or until the program
+    closes it when `wanted` is None."""
+    shown = b""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while wanted is None or wanted not in shown:
+        ready, _, _ = select.select([descriptor], [], [],
+                                    max(deadline - time.monotonic(), 0))
+        if not ready:
+            break
+        try:
+            data = os.read(descriptor, 4096)
+        except OSError:  # the program ended and closed the terminal
+            data = b""
+        if not data:
+            break
+        shown += data
+    return shown
 
 
 if __name__ == "__main__":

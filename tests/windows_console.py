@@ -17,7 +17,9 @@ would otherwise bring the menu back for ever): under wine Ctrl-C ends the
 run as a read error. Windows' own Ctrl-C is tested with a fake console in
 the unit tests. wine writes the screen with many cursor
 movements, so screens are compared, not bytes. The saved file must have its
-Korean name.
+Korean name. With the output going to a file, the question before
+unsaved changes are lost must be shown in the console window, not written
+into the file.
 
 usage: windows_console.py --wrapper "WINE ARGS" --tmux TMUX PROGRAM
 """
@@ -137,6 +139,15 @@ class Pane(harness.Tmux):
             time.sleep(0.05)
         return False
 
+    def wait_until(self, seen):
+        """True once `seen(screen lines)` holds."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            if seen(self.screen()):
+                return True
+            time.sleep(0.05)
+        return False
+
     def type(self, typed):
         line = typed.rstrip("\n")
         if line in CTRL:
@@ -191,6 +202,61 @@ def add_and_list(args, results, folder):
                           "%s does not hold the table" % SAVED_NAME)
 
 
+def wait_for_file(path, ending):
+    """True once the file at `path` ends with `ending`."""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            with open(path, "rb") as file:
+                if file.read().endswith(ending):
+                    return True
+        time.sleep(0.05)
+    return False
+
+
+def question_beside_a_file(args, results, folder):
+    """The answers typed at the console, the output going to a file: the
+    question before unsaved changes are lost is shown in the console window
+    (CONOUT$) and never written into the file."""
+    os.mkdir(folder)
+    program = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
+    command = 'stty -isig; %s > out.txt; echo "%s"; exec sleep 600' % (
+        shlex.join(program), EXIT_LINE % "$?")
+    pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
+    failures = []
+    try:
+        # Each answer once the file shows its question, as a person would
+        # type it once the question is read; the last is the question's.
+        out = os.path.join(folder, "out.txt")
+        steps = ((harness.MENU, "1"), (harness.KIND, "2"), (harness.NAME, "김"),
+                 (harness.RESIDENT, "1"), (harness.ADDRESS, "부산"),
+                 (harness.DATE, "2008 1 2"),
+                 (harness.KIND_PROMPTS["2"][0], "20"), (harness.MENU, "q"))
+        for prompt, answer in steps:
+            if not wait_for_file(out, harness.cp949(prompt).replace(
+                    b"\n", b"\r\n")):
+                failures.append("the file never ended with %r" % prompt)
+                break
+            pane.type(answer + "\n")
+        question = harness.QUESTION.rstrip()
+        if not pane.wait_until(lambda screen: any(
+                line.endswith(question) for line in screen)):
+            failures.append("the question never showed: " +
+                            "\n".join(pane.screen()))
+        pane.type("y\n")
+        if not pane.wait_until(lambda screen: EXIT_LINE % 0 in screen):
+            failures.append("no [exit 0]: " + "\n".join(pane.screen()))
+    finally:
+        pane.close()
+    with open(os.path.join(folder, "out.txt"), "rb") as file:
+        written = file.read()
+    if harness.QUESTION.rstrip().encode("cp949") in written or \
+            not written.endswith(harness.CLOSING.encode("cp949")[:-1] +
+                                 b"\r\n"):
+        failures.append("the file holds %r" % written[-200:])
+    results.case("the question beside a file", failures)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wrapper", required=True)
@@ -210,6 +276,9 @@ def main():
             results.case(name, run_session(args, session,
                                            os.path.join(folder, name),
                                            status))
+        if results.wanted("the question beside a file"):
+            question_beside_a_file(args, results,
+                                   os.path.join(folder, "beside"))
     return results.finish()
 
 

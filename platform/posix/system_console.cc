@@ -5,6 +5,7 @@
 // Ctrl-D abandon a question instead of ending the run.
 #include "platform/system_console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,22 @@
 #include "platform/utf8_streams.h"
 
 namespace {
+
+// The process's controlling terminal, open for writing while this lasts;
+// descriptor() is -1 when there is none.
+class TerminalDevice {
+ public:
+  TerminalDevice() = default;
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+  ~TerminalDevice() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_ = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+};
 
 class PosixConsole : public SystemConsole {
  public:
@@ -42,11 +59,22 @@ class PosixConsole : public SystemConsole {
     }
     terminal_ =
         std::make_unique<TerminalConsole>(*stdin_, *out, stderr_, facts);
+    if (facts.input_is_terminal && !facts.output_is_terminal) {
+      tty_ = std::make_unique<TerminalDevice>();
+    }
+    if (tty_ != nullptr && tty_->descriptor() >= 0) {
+      tty_out_ = std::make_unique<FdOutput>(tty_->descriptor());
+      questions_ =
+          std::make_unique<TerminalConsole::Presented>(*tty_out_, true, facts);
+    }
   }
 
   InputSource& input() override { return terminal_->input(); }
   std::streambuf& output() override { return terminal_->output(); }
   std::streambuf& errors() override { return terminal_->errors(); }
+  std::streambuf& questions() override {
+    return questions_ != nullptr ? *questions_->shown : output();
+  }
   int FinishOutput() override {
     terminal_->output().pubsync();
     if (prompts_) prompts_->Release();
@@ -76,6 +104,11 @@ class PosixConsole : public SystemConsole {
   std::unique_ptr<PromptHoldingBuf> prompts_;
   std::unique_ptr<InputSource> stdin_;
   std::unique_ptr<TerminalConsole> terminal_;
+  // The terminal the answers are typed at, for the questions, when standard
+  // output goes elsewhere.
+  std::unique_ptr<TerminalDevice> tty_;
+  std::unique_ptr<FdOutput> tty_out_;
+  std::unique_ptr<TerminalConsole::Presented> questions_;
 };
 
 }  // namespace

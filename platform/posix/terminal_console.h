@@ -48,15 +48,18 @@ class TerminalConsole {
   bool ConvertsInput() const { return converts_input_; }
   bool ConvertsOutput() const { return output_.converter != nullptr; }
 
- private:
-  // One output stream: the sink, converted and shown as its facts ask.
+  /// One output stream: the sink, converted and shown as its facts ask.
   struct Presented {
+    /// `sink` presented as a terminal's when `is_terminal`, else as a
+    /// pipe's.
     Presented(std::streambuf& sink, bool is_terminal,
               const ConsoleFacts& facts);
     std::unique_ptr<std::streambuf> converter;
     std::unique_ptr<std::streambuf> controls;
-    std::streambuf* shown;
+    std::streambuf* shown;  ///< Where to write.
   };
+
+ private:
 
   std::unique_ptr<InputFilter> in_filter_;
   InputSource* input_;

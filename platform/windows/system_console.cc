@@ -89,6 +89,25 @@ class Win32Console : public WideConsole {
   HANDLE out_;
 };
 
+// The console window's screen (CONOUT$), whatever standard output is, open
+// while this lasts.
+class ConsoleScreen {
+ public:
+  ConsoleScreen()
+      : handle_(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {}
+  ConsoleScreen(const ConsoleScreen&) = delete;
+  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+  ~ConsoleScreen() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  HANDLE handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
 class WindowsConsole : public SystemConsole {
  public:
   explicit WindowsConsole(const WindowsFacts& facts)
@@ -100,6 +119,16 @@ class WindowsConsole : public SystemConsole {
         stdout_(BinaryUnlessConsole(facts)),
         stderr_(2),
         streams_(window_, error_window_, {stdin_, lines_, stderr_}, facts) {
+    // With the answers typed at the console and standard output elsewhere,
+    // the questions only a person answers go to the console window itself.
+    if (facts.input_is_console && !facts.output_is_console) {
+      screen_ = std::make_unique<ConsoleScreen>();
+    }
+    if (screen_ != nullptr && screen_->handle() != INVALID_HANDLE_VALUE) {
+      question_window_ = std::make_unique<Win32Console>(
+          GetStdHandle(STD_INPUT_HANDLE), screen_->handle());
+      questions_ = std::make_unique<WideConsoleOutput>(*question_window_);
+    }
     if (facts.input_is_console) {
       // Without its handler Ctrl-C ends the program, the system's default.
       g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -110,6 +139,9 @@ class WindowsConsole : public SystemConsole {
   InputSource& input() override { return streams_.input(); }
   std::streambuf& output() override { return streams_.output(); }
   std::streambuf& errors() override { return streams_.errors(); }
+  std::streambuf& questions() override {
+    return questions_ != nullptr ? *questions_ : streams_.output();
+  }
   int FinishOutput() override {
     if (WideConsoleOutput* window = streams_.window_output()) {
       window->Finish();
@@ -147,6 +179,11 @@ class WindowsConsole : public SystemConsole {
   CrLfOutput lines_{stdout_};
   FdOutput stderr_;
   ConsoleStreams streams_;
+  // The console window's screen buffer, for the questions, when standard
+  // output goes elsewhere.
+  std::unique_ptr<ConsoleScreen> screen_;
+  std::unique_ptr<Win32Console> question_window_;
+  std::unique_ptr<WideConsoleOutput> questions_;
 };
 
 }  // namespace
