@@ -60,7 +60,6 @@ class TerminalConsole {
   };
 
  private:
-
   std::unique_ptr<InputFilter> in_filter_;
   InputSource* input_;
   Presented output_;
