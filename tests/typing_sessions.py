@@ -40,8 +40,9 @@ TABLE = """\
 
 # Ctrl-D on an empty answer or after text typed without Enter, and Ctrl-C,
 # abandon the add dialogue with the register intact; Ctrl-C at the menu
-# drops what was typed. With unsaved changes q and Ctrl-D ask first, n and
-# Ctrl-C go back; after the save Ctrl-D ends the run.
+# drops what was typed. With unsaved changes q and Ctrl-D ask first, on the
+# terminal, so the pipe never gets the question; n and Ctrl-C go back;
+# after the save Ctrl-D ends the run.
 KERNEL_LINE_EDITING = """\
 ⟦banner⟧⟦menu⟧⟦add 1|홍길동|1|서울|2007 3 5|150⟧
 ⟦menu⟧«1»
@@ -57,8 +58,8 @@ KERNEL_LINE_EDITING = """\
 ⟦menu⟧«12^C»⟦menu⟧«4»
 ⟦header⟧
 %(table)s⟦menu⟧«q»
-%(question)s«n»
-⟦menu⟧«^D»⟦nl⟧%(question)s«^C»⟦nl⟧⟦menu⟧«5»
+«n»
+⟦menu⟧«^D»⟦nl⟧«^C»⟦menu⟧«5»
 저장할 파일 이름을 입력하세요 >>«목록.txt»
 ⟦menu⟧«^D»⟦nl⟧프로그램을 종료합니다. 
 """ % dict(TEXTS, table=TABLE)
