@@ -17,9 +17,9 @@ namespace {
 class FileCompletionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/completion-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = std::string(pattern) + "/";
+    std::string pattern = ::testing::TempDir() + "completion-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern + "/";
     for (const char* name :
          {u8"2026년 12월 명단.txt", u8"2026년 11월 명단.txt", u8"가.txt",
           u8"각.txt", ".hidden", "\xC3\xA9",  // é: no CP949 character
