@@ -34,6 +34,7 @@ inline constexpr char kGroupNotKept[] = "group cannot be kept";
 inline constexpr char kRightsNotKept[] = "access rights cannot be kept";
 inline constexpr char kOtherLinks[] = "has other links";
 inline constexpr char kInvalidName[] = "not a valid file name";
+inline constexpr char kInUse[] = "still in use by another program";
 }  // namespace save_reason
 
 /// The program's standard output and error as the dialogues write them: a

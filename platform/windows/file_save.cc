@@ -1,8 +1,15 @@
-// Saving on Windows. The typed CP949 name is turned into the system's UTF-16
-// one by the system's code page 949 table, so a Korean name is right
-// whatever the system's ANSI code page. The file's line ends are CR LF, made
-// in the program's own buffer and written in binary mode, a whole buffer at a
-// time. A reserved device name (CON, NUL, COM1, ... with any extension), a
+// Saving on Windows, as Windows programs save. The typed CP949 name is
+// turned into the system's UTF-16 one by the system's code page 949 table,
+// so a Korean name is right whatever the system's ANSI code page. The
+// file's line ends are CR LF, made in the program's own buffer and written
+// in binary mode, a whole buffer at a time. The new content is written to a
+// hidden temporary file beside the target's full path, marked for deletion
+// while it is written, so a run that ends mid-save (the window closed,
+// Ctrl-Break) leaves nothing; then ReplaceFileW puts it in the target's
+// place, which keeps the old file's access rights, attributes, streams and
+// creation time, or MoveFileExW names a new file. A target another program
+// holds open (a scanner, the indexer, Excel) is tried again for about a
+// second. A reserved device name (CON, NUL, COM1, ... with any extension), a
 // full path of MAX_PATH characters or more (the limit of a program that has
 // not declared itself long-path aware), a read-only file or any other name
 // the system refuses is a failed save. Every save writes through one buffer
@@ -27,12 +34,23 @@ constexpr UINT kCodePage = 949;
 // Room for any typed name; the system's own limit is checked on its own.
 constexpr std::size_t kNameRoom = 4096;
 
+// The temporary and backup names are the target's folder and a short name
+// of their own, given the \\?\ prefix, so that a target that fits MAX_PATH
+// is saved even when their names would not.
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+// How long another program may hold the target before the save fails.
+constexpr DWORD kRetryMs = 1000;
+constexpr DWORD kRetryStepMs = 50;
+// How many names of its own a save tries for its new file.
+constexpr int kNameTries = 16;
+
 struct Reserve {
   Reserve() : file(-1) {}
   FdOutput file;
   wchar_t target[kNameRoom];
-  wchar_t folder[kNameRoom];
-  wchar_t temporary[MAX_PATH];
+  wchar_t full[MAX_PATH];
+  wchar_t temporary[kNameRoom];
+  wchar_t backup[kNameRoom];
 };
 
 Reserve& TheReserve() {
@@ -65,23 +83,43 @@ int LastErrorNumber() {
   }
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/' || c == L':'; }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// The part of `path` before its last component, separator included, into
-// `folder`; "." when there is none.
-void FolderOf(const wchar_t* path, wchar_t* folder) {
-  std::size_t end = std::wcslen(path);
-  while (end > 0 && !IsSeparator(path[end - 1])) --end;
-  if (end == 0) {
-    std::wcscpy(folder, L".");
-    return;
-  }
-  std::wmemcpy(folder, path, end);
-  folder[end] = L'\0';
+// `name` beside the full path `full`, with the \\?\ prefix, into `path`.
+void Beside(const wchar_t* full, const wchar_t* name, wchar_t* path) {
+  std::size_t end = std::wcslen(full);
+  while (end > 0 && !IsSeparator(full[end - 1])) --end;
+  std::wcscpy(path, kLongPrefix);
+  std::wcsncat(path, full, end);
+  std::wcscat(path, name);
 }
 
-// The new file until it takes the target's name: open, then closed, then
-// removed unless it was kept, whatever way the save is left.
+// A name for a file of the save's own, unlikely to be taken: the process
+// and a count, in hexadecimal.
+void OwnName(const wchar_t* kind, unsigned int count, wchar_t* name) {
+  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  wchar_t* at = name;
+  for (const wchar_t* c = L".em"; *c != L'\0'; ++c) *at++ = *c;
+  for (const unsigned int value :
+       {static_cast<unsigned int>(GetCurrentProcessId()), count}) {
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      *at++ = kDigits[(value >> shift) & 0xF];
+    }
+  }
+  for (; *kind != L'\0'; ++kind) *at++ = *kind;
+  *at = L'\0';
+}
+
+// Another program has the target open (an antivirus scanner, the search
+// indexer, OneDrive, Excel): worth waiting a moment for.
+bool InUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// The new file until it takes the target's name: hidden and temporary, and
+// marked for deletion while it is open, so that it is gone however the run
+// ends; unmarked, closed and shown only once it is complete.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const wchar_t* path) : path_(path) {}
@@ -89,26 +127,60 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     Close();
-    if (!kept_) DeleteFileW(path_);
+    if (created_ && !kept_) DeleteFileW(path_);
   }
 
-  /// Opens it for writing in binary mode.
-  bool Open() {
-    descriptor_ = _wopen(path_, _O_WRONLY | _O_TRUNC | _O_BINARY);
-    return descriptor_ >= 0;
+  /// Creates it, new, for writing in binary mode; false when the name is
+  /// taken (ERROR_FILE_EXISTS) or the folder refuses. A name that was taken
+  /// is left to its owner.
+  bool Create() {
+    const HANDLE handle = CreateFileW(
+        path_, GENERIC_WRITE | DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    created_ = true;
+    handle_ = handle;
+    descriptor_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                  _O_WRONLY | _O_BINARY);
+    if (descriptor_ < 0) {
+      CloseHandle(handle);
+      return false;
+    }
+    MarkForDeletion(true);
+    return true;
   }
   int descriptor() const { return descriptor_; }
+  /// Unmarks, closes and shows it; the system's error, or 0.
+  DWORD Complete() {
+    if (!MarkForDeletion(false)) return GetLastError();
+    if (!Close()) return ERROR_WRITE_FAULT;
+    if (!SetFileAttributesW(path_, FILE_ATTRIBUTE_NORMAL)) {
+      return GetLastError();
+    }
+    return ERROR_SUCCESS;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  bool MarkForDeletion(bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return SetFileInformationByHandle(handle_, FileDispositionInfo,
+                                      &disposition, sizeof disposition) != 0;
+  }
   bool Close() {
     if (descriptor_ < 0) return true;
     const bool closed = _close(descriptor_) == 0;
     descriptor_ = -1;
     return closed;
   }
-  void Keep() { kept_ = true; }
 
- private:
   const wchar_t* path_;
+  // The descriptor's own handle, which closing the descriptor closes.
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
   int descriptor_ = -1;
+  bool created_ = false;
   bool kept_ = false;
 };
 
@@ -133,11 +205,11 @@ int WriteAll(FdOutput& file, int descriptor,
 }
 
 // Rules checked here, so a save fails alike on every Windows and under wine:
-// a path of MAX_PATH characters or more, and a read-only file, which
-// MoveFileEx would not replace. Gives an error number, or 0.
-int MayReplace(const wchar_t* target) {
+// a full path of MAX_PATH characters or more, and a read-only file, which
+// would not be replaced. Puts the full path in `full`; gives an error
+// number, or 0.
+int MayReplace(const wchar_t* target, wchar_t* full) {
   if (target[0] == L'\0') return ENOENT;
-  wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(target, MAX_PATH, full, nullptr);
   if (length == 0) return LastErrorNumber();
   if (length >= MAX_PATH) return ENAMETOOLONG;
@@ -146,6 +218,49 @@ int MayReplace(const wchar_t* target) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
   return 0;
+}
+
+// Puts the complete `temporary` in the place of `target` (its full path,
+// with the prefix): ReplaceFileW for a file that is there, with `backup`
+// beside it until the new one is in place, and MoveFileExW for a new one or
+// one that has gone meanwhile. The system's error, or 0.
+DWORD PutInPlace(const wchar_t* temporary, const wchar_t* target,
+                 const wchar_t* backup) {
+  if (GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES) {
+    if (ReplaceFileW(target, temporary, backup, REPLACEFILE_WRITE_THROUGH,
+                     nullptr, nullptr)) {
+      DeleteFileW(backup);
+      return ERROR_SUCCESS;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+      // The target was moved to the backup, and the new file could not
+      // take its name: the old file comes back.
+      MoveFileExW(backup, target, MOVEFILE_WRITE_THROUGH);
+      return error;
+    }
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+      // Nothing was moved; the old file, if it is still there, is whole.
+      if (GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES) return error;
+    } else if (error != ERROR_FILE_NOT_FOUND) {
+      return error;
+    }
+  }
+  return MoveFileExW(temporary, target, MOVEFILE_WRITE_THROUGH)
+             ? ERROR_SUCCESS
+             : GetLastError();
+}
+
+// PutInPlace, tried again for about a second while another program holds
+// the target.
+DWORD PutInPlaceWaiting(const wchar_t* temporary, const wchar_t* target,
+                        const wchar_t* backup) {
+  const ULONGLONG started = GetTickCount64();
+  for (;;) {
+    const DWORD error = PutInPlace(temporary, target, backup);
+    if (!InUse(error) || GetTickCount64() - started >= kRetryMs) return error;
+    Sleep(kRetryStepMs);
+  }
 }
 
 }  // namespace
@@ -172,22 +287,43 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
   if (IsDeviceName(reserve.target)) {
     return {SaveEnd::kFailed, save_reason::kInvalidName};
   }
-  const int refused = MayReplace(reserve.target);
+  const int refused = MayReplace(reserve.target, reserve.full);
   if (refused != 0) return Failed(refused);
-  FolderOf(reserve.target, reserve.folder);
-  if (GetTempFileNameW(reserve.folder, L".em", 0, reserve.temporary) == 0) {
+  // The target's own name, and names of the save's own beside it, all with
+  // the prefix: the folder's full path, not a drive's current folder.
+  // (The full path is shorter than MAX_PATH, so every name fits.)
+  std::wcscpy(reserve.target, kLongPrefix);
+  std::wcscat(reserve.target, reserve.full);
+  static unsigned int count = 0;
+  wchar_t name[40];
+  TemporaryFile temporary(reserve.temporary);
+  bool created = false;
+  for (int tries = 0; tries < kNameTries && !created; ++tries) {
+    OwnName(L".tmp", ++count, name);
+    Beside(reserve.full, name, reserve.temporary);
+    created = temporary.Create();
+    if (!created && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!created) {
     const int error = LastErrorNumber();
     if (error == EACCES)
       return {SaveEnd::kFailed, save_reason::kFolderNotWritable};
     return Failed(error);
   }
-  TemporaryFile temporary(reserve.temporary);
-  if (!temporary.Open()) return Failed(errno);
-  int error = WriteAll(reserve.file, temporary.descriptor(), write);
-  if (error == 0 && !temporary.Close()) error = errno;
+  OwnName(L".bak", count, name);
+  Beside(reserve.full, name, reserve.backup);
+  const int error = WriteAll(reserve.file, temporary.descriptor(), write);
   if (error != 0) return Failed(error);
-  if (!MoveFileExW(reserve.temporary, reserve.target,
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD completed = temporary.Complete();
+  if (completed != ERROR_SUCCESS) {
+    SetLastError(completed);
+    return Failed(LastErrorNumber());
+  }
+  const DWORD placed =
+      PutInPlaceWaiting(reserve.temporary, reserve.target, reserve.backup);
+  if (placed != ERROR_SUCCESS) {
+    if (InUse(placed)) return {SaveEnd::kFailed, save_reason::kInUse};
+    SetLastError(placed);
     return Failed(LastErrorNumber());
   }
   temporary.Keep();
