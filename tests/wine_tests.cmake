@@ -49,8 +49,16 @@ set_tests_properties(random_sessions PROPERTIES TIMEOUT 1800)
 add_test(NAME windows_console
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
           --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} ${EXE})
+# The console again as on a Korean Windows: ANSI and OEM code page 949.
+add_test(NAME windows_console.korean
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
+          --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} ${EXE})
 list(APPEND WINDOWS_TESTS random_sessions windows_console)
 
 set_tests_properties(wine.start wine.stop ${WINDOWS_TESTS} PROPERTIES
   ENVIRONMENT "${WINE_ENVIRONMENT}")
+set(KOREAN_ENVIRONMENT ${WINE_ENVIRONMENT})
+list(TRANSFORM KOREAN_ENVIRONMENT REPLACE "^LC_ALL=.*" "LC_ALL=ko_KR.UTF-8")
+set_tests_properties(windows_console.korean PROPERTIES
+  ENVIRONMENT "${KOREAN_ENVIRONMENT}" FIXTURES_REQUIRED wine)
 set_tests_properties(${WINDOWS_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
