@@ -56,16 +56,12 @@ uninstall:
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # all of them (the default leaves out -z now). CMake takes no CPPFLAGS, so
-# _FORTIFY_SOURCE comes in with the C++ flags, at level 3 (glibc 2.34 and
-# GCC 12 on): level 2 checks only copies whose size the compiler sees, and
-# here it proves every one of those safe at compile time, leaving nothing to
-# check while the program runs.
+# _FORTIFY_SOURCE comes in with the C++ flags.
 HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-FORTIFY_3 = sed 's/_FORTIFY_SOURCE=2/_FORTIFY_SOURCE=3/'
 package:
 	$(ENSURE) build package
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CPPFLAGS | $(FORTIFY_3)) $$($(HARDENING) CXXFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) CPPFLAGS) $$($(HARDENING) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cmake --build $(PACKAGE_DIR) --target package

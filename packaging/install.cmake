@@ -59,9 +59,6 @@ foreach(page dir IN ZIP_LISTS EMPLOYEE_PAGES EMPLOYEE_PAGE_DIRS)
           COMPONENT debian EXCLUDE_FROM_ALL)
 endforeach()
 add_custom_target(gzipped_documents ALL DEPENDS ${gzipped_files})
-install(FILES packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME employee-manager COMPONENT debian EXCLUDE_FROM_ALL)
 install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/employee-manager\"
   COMMAND_ERROR_IS_FATAL ANY)" COMPONENT debian EXCLUDE_FROM_ALL)

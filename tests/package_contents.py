@@ -34,7 +34,6 @@ FILES = {
     DOC + "사용설명서.txt.gz": "-rw-r--r--",
     DOC + "copyright": "-rw-r--r--",
     DOC + "changelog.gz": "-rw-r--r--",
-    "usr/share/lintian/overrides/employee-manager": "-rw-r--r--",
 }
 GZIPPED = [path for path in FILES if path.endswith(".gz")]
 COPYRIGHT_FORMAT = ("Format: https://www.debian.org/doc/packaging-manuals/"
