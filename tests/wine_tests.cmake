@@ -49,6 +49,14 @@ set_tests_properties(random_sessions PROPERTIES TIMEOUT 1800)
 add_test(NAME windows_console
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
           --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} ${EXE})
+# mintty's pseudo-terminal, made of named pipes by a helper of the tests.
+add_executable(pty_pipes ${CMAKE_CURRENT_SOURCE_DIR}/windows/pty_pipes.cc)
+target_link_options(pty_pipes PRIVATE -municode)
+add_test(NAME msys_pty
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/msys_pty.py
+          --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:pty_pipes> ${EXE})
+list(APPEND WINDOWS_TESTS msys_pty)
+
 # The console again as on a Korean Windows: ANSI and OEM code page 949.
 add_test(NAME windows_console.korean
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py

@@ -11,6 +11,14 @@ namespace {
 
 constexpr unsigned int kUtf8CodePage = 65001;
 
+// What a person types at an MSYS or Cygwin pseudo-terminal: UTF-8, read as
+// a script's is.
+class PtyInput : public Utf8ScriptInput {
+ public:
+  using Utf8ScriptInput::Utf8ScriptInput;
+  bool Interactive() const override { return true; }
+};
+
 }  // namespace
 
 bool PipesSpeakUtf8(const WindowsFacts& facts) {
@@ -23,6 +31,8 @@ ConsoleStreams::ConsoleStreams(WideConsole& window, WideConsole& error_window,
     : input_(&pipes.in), output_(&pipes.out), errors_(&pipes.err) {
   if (facts.input_is_console) {
     in_filter_ = std::make_unique<WideConsoleInput>(window);
+  } else if (facts.input_is_pty) {
+    in_filter_ = std::make_unique<PtyInput>(pipes.in);
   } else if (PipesSpeakUtf8(facts)) {
     in_filter_ = std::make_unique<Utf8ScriptInput>(pipes.in);
   }
@@ -30,7 +40,7 @@ ConsoleStreams::ConsoleStreams(WideConsole& window, WideConsole& error_window,
   if (facts.output_is_console) {
     window_output_ = std::make_unique<WideConsoleOutput>(window);
     output_ = window_output_.get();
-  } else if (PipesSpeakUtf8(facts)) {
+  } else if (facts.output_is_pty || PipesSpeakUtf8(facts)) {
     pipe_converter_ = std::make_unique<Utf8Output>(pipes.out);
     output_ = pipe_converter_.get();
   }

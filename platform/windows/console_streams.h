@@ -4,7 +4,9 @@
 // Pipes and files follow the system's ANSI code page: UTF-8 when it is
 // 65001 (the "Use Unicode UTF-8" setting), and then bytes that are not
 // UTF-8 end the input; the program's CP949 bytes as they are otherwise, as a
-// Korean Windows (code page 949) reads them. Which stream is a console and
+// Korean Windows (code page 949) reads them. An MSYS or Cygwin
+// pseudo-terminal (mintty, Git Bash) is served as a Linux terminal: UTF-8
+// both ways, and its input is typed by a person. Which stream is a console and
 // the code page are facts found once at start and passed in, so every
 // branch can be tested without changing the system's settings.
 #ifndef PLATFORM_WINDOWS_CONSOLE_STREAMS_H_
@@ -24,6 +26,10 @@ struct WindowsFacts {
   bool output_is_console;
   bool errors_is_console;
   unsigned int ansi_code_page;  ///< GetACP()
+  /// Standard input and output on an MSYS or Cygwin pseudo-terminal
+  /// (mintty, Git Bash; msys_pty.h): UTF-8, typed by a person.
+  bool input_is_pty = false;
+  bool output_is_pty = false;
 };
 
 /// True when a pipe or a file speaks UTF-8 by `facts`.

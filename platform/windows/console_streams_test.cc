@@ -157,4 +157,29 @@ TEST(ArgumentsOfTest, TheWideCommandLineAsCp949) {
   }
 }
 
+// An MSYS or Cygwin pseudo-terminal (mintty, Git Bash) is read and written
+// in UTF-8 whatever the code page, and a person types at it.
+TEST(ConsoleStreamsTest, APseudoTerminalSpeaksUtf8AndIsTypedAt) {
+  const std::string kUtf8 = "\xEA\xB0\x80";  // 가
+  for (const unsigned int code_page : {949u, 1252u, 65001u}) {
+    OneLineConsole window;
+    OneLineConsole error_window;
+    std::stringbuf piped(kUtf8 + "\n");
+    StreamInput pipe_in(piped);
+    std::stringbuf pipe_out;
+    std::stringbuf pipe_err;
+    const WindowsFacts facts{false, false, false, code_page, true, true};
+    {
+      ConsoleStreams streams(window, error_window,
+                             {pipe_in, pipe_out, pipe_err}, facts);
+      EXPECT_TRUE(streams.input().Interactive()) << code_page;
+      EXPECT_EQ(ReadAll(streams.input()), "가\n") << code_page;
+      std::ostream out(&streams.output());
+      out << "가" << std::flush;
+    }
+    EXPECT_EQ(pipe_out.str(), kUtf8) << code_page;
+    EXPECT_EQ(window.shown, L"") << code_page;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/descriptor_streams.h"
 #include "platform/windows/console_streams.h"
 #include "platform/windows/crlf_output.h"
+#include "platform/windows/msys_pty.h"
 #include "platform/windows/wide_console.h"
 
 namespace {
@@ -192,5 +193,7 @@ std::unique_ptr<SystemConsole> OpenSystemConsole() {
   return std::make_unique<WindowsConsole>(
       WindowsFacts{IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
                    IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)),
-                   IsConsole(GetStdHandle(STD_ERROR_HANDLE)), GetACP()});
+                   IsConsole(GetStdHandle(STD_ERROR_HANDLE)), GetACP(),
+                   IsMsysPty(GetStdHandle(STD_INPUT_HANDLE)),
+                   IsMsysPty(GetStdHandle(STD_OUTPUT_HANDLE))});
 }
