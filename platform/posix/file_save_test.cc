@@ -12,11 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -24,46 +24,13 @@ namespace fs = std::filesystem;
 
 void WriteTwoLines(std::ostream& out) { out << "[no]\n[ 0] x\n"; }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)),
-                     std::istreambuf_iterator<char>());
-}
-
-// The names in `folder`, sorted, each followed by a space.
-std::string Listing(const fs::path& folder) {
-  std::set<std::string> sorted;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    sorted.insert(entry.path().filename().string());
-  }
-  std::string names;
-  for (const std::string& name : sorted) names += name + " ";
-  return names;
-}
-
-class FileSaveTest : public ::testing::Test {
+class FileSaveTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    // Tests run at once in processes of their own: a folder each.
-    folder_ = fs::path(::testing::TempDir()) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
   SaveResult Save(const char* name,
                   const std::function<void(std::ostream&)>& write) {
     return SaveFile(name, NameSpelling::kUtf8, write, {out_, err_});
   }
 
-  fs::path previous_;
-  fs::path folder_;
   std::ostringstream out_;
   std::ostringstream err_;
 };

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -38,42 +38,8 @@ SaveEnd Save(const char* name,
   return SaveFile(name, NameSpelling::kUtf8, write, kConsole).end;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)),
-                     std::istreambuf_iterator<char>());
-}
-
-// The names in `folder`, sorted, each followed by a space.
-std::string Listing(const fs::path& folder) {
-  std::set<std::string> sorted;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    sorted.insert(entry.path().filename().u8string());
-  }
-  std::string names;
-  for (const std::string& name : sorted) names += name + " ";
-  return names;
-}
-
 // Every test saves into an empty folder of its own, the current one.
-class FileSaveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    folder_ = fs::path(::testing::TempDir()) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
-  fs::path previous_;
-  fs::path folder_;
-};
+class FileSaveTest : public ScratchFolderTest {};
 
 // Typed in CP949, the name reaches the system as UTF-16, whatever the ANSI
 // code page (wine's is 1252 here).
