@@ -1,5 +1,6 @@
 # Thin wrapper over CMake: `make run` starts the program, `make test` runs
-# every test under the sanitizers, `make install` and `make package` install
+# every test under the sanitizers (`make test-korean` runs them again as on
+# a Korean user's machine), `make install` and `make package` install
 # it or build its Debian package, `make bench` measures the program,
 # `make windows` cross-compiles the Windows .exe and `make test-windows` runs
 # its tests under wine; `make windows-package` makes the Windows zip and
@@ -30,7 +31,7 @@ ENSURE := @./tools/ensure-deps.sh
 # CMake's own progress is enough; the sub-makes need not announce folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test format format-check package test-package lint-package install uninstall bench fuzz tidy clean \
+.PHONY: all run test test-korean format format-check package test-package lint-package install uninstall bench fuzz tidy clean \
   windows windows-package test-windows test-windows-package tidy-windows
 
 all:
@@ -47,6 +48,15 @@ test:
 	  -DEMPLOYEE_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+
+# The tests again as on a Korean user's machine: the C library's messages
+# translated and LANG=ko_KR.UTF-8 for every program the tests run, whatever
+# locale this shell has.
+KOREAN_USER := env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE \
+  LANG=ko_KR.UTF-8
+test-korean:
+	$(ENSURE) build test korean
+	$(KOREAN_USER) $(MAKE) test
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"

@@ -67,10 +67,21 @@ class Tmux(harness.Tmux):
                         "#{cursor_x} #{cursor_y}").split()
         return int(x), int(y)
 
-    def settle(self):
-        """Gives keys sent time to have their effect, for checks that
-        something did not happen."""
-        time.sleep(0.5)
+    def marked_line(self):
+        """Types MARK and waits until it stands at the cursor: the editor
+        takes keys in order, so every key sent before has then had its
+        effect, and a check that one did nothing need not wait by the
+        clock. The cursor's line, without trailing spaces, mark included."""
+        self.text(MARK)
+        self.wait("%r typed after the keys was not shown" % MARK,
+                  lambda: self.cursor_line().endswith(MARK))
+        return self.cursor_line()
+
+    def unmark(self, line):
+        """Erases the mark again; `line` is what marked_line() gave."""
+        self.keys("BSpace")
+        self.wait("the mark was not erased",
+                  lambda: self.cursor_line() == line[:-len(MARK)].rstrip())
 
     def lines_to_cursor(self, count):
         """The last `count` lines up to the cursor's, without trailing
@@ -107,6 +118,8 @@ class Tmux(harness.Tmux):
 
 
 MENU_PROMPT = " >>"
+# Typed to see that earlier keys have been taken; no answer holds it.
+MARK = "#"
 # The menu as the screen shows it, without trailing spaces.
 MENU_LINES = [line.rstrip() for line in harness.MENU.split("\n")[1:]]
 KIND = harness.KIND
@@ -130,10 +143,10 @@ def completion(tmux, folder):
     tmux.answer(MENU_PROMPT, "5")
     tmux.wait_prompt(save)
     tmux.keys("Up")
-    tmux.settle()
-    if tmux.cursor_line() != save:
-        raise Failed("Up at the first file name offered %r" %
-                     tmux.cursor_line())
+    line = tmux.marked_line()
+    if line != save + MARK:
+        raise Failed("Up at the first file name offered %r" % line)
+    tmux.unmark(line)
     # A folder is completed with its "/", then the one file in it, spaces
     # and all, with nothing escaped and nothing after it.
     tmux.type_and_wait(save, "총", separator="")
@@ -171,28 +184,29 @@ def completion(tmux, folder):
     tmux.keys("C-u")
     tmux.type_and_wait(save, "é", separator="")
     tmux.keys("Tab", "Tab")
-    tmux.settle()
-    if tmux.cursor_line() != save + "é" or any(
-            line.startswith("é") for line in tmux.screen()):
-        raise Failed("é was offered: %r" % tmux.cursor_line())
+    line = tmux.marked_line()
+    if line != save + "é" + MARK or any(
+            shown.startswith("é") for shown in tmux.screen()):
+        raise Failed("é was offered: %r" % line)
     tmux.keys("C-c")
     tmux.wait_prompt(MENU_PROMPT)
 
     # Anywhere else Tab does nothing: no name, no file name, no tab.
     tmux.keys("Tab")
-    tmux.settle()
-    if tmux.cursor() != (len(MENU_PROMPT) + 1, tmux.cursor()[1]):
-        raise Failed("Tab at the menu moved the cursor to %r" %
-                     (tmux.cursor(),))
+    line = tmux.marked_line()
+    if line != MENU_PROMPT + " " + MARK or \
+            tmux.cursor()[0] != len(MENU_PROMPT) + 1 + len(MARK):
+        raise Failed("Tab at the menu gave %r, the cursor at %r" %
+                     (line, tmux.cursor()))
+    tmux.unmark(line)
     tmux.answer(MENU_PROMPT, "1")
     tmux.answer(KIND, "1")
     tmux.type_and_wait("이름:", "총")
     tmux.keys("Tab", "Tab")
-    tmux.settle()
+    line = tmux.marked_line()
     # 이름 and 총 take two columns each.
-    if tmux.cursor_line() != "이름: 총" or tmux.cursor()[0] != 8:
-        raise Failed("Tab at a name gave %r at %r" % (tmux.cursor_line(),
-                                                      tmux.cursor()))
+    if line != "이름: 총" + MARK or tmux.cursor()[0] != 8 + len(MARK):
+        raise Failed("Tab at a name gave %r at %r" % (line, tmux.cursor()))
     tmux.keys("C-c")
     tmux.wait_prompt(MENU_PROMPT)
 
@@ -215,11 +229,15 @@ def cursor_after_insert(tmux):
         tmux.text("X")
         tmux.wait("X was not shown",
                   lambda: "X" + "가" * left in tmux.cursor_line())
-        tmux.settle()
-        if tmux.cursor() != (column, row):
-            raise Failed("after %d syllables, %d Left and X the cursor is at "
-                         "%r, not %r" % (syllables, left, tmux.cursor(),
-                                         (column, row)))
+        # The mark goes in after X, so the cursor moves on by its width.
+        tmux.text(MARK)
+        tmux.wait("%r was not shown after X" % MARK,
+                  lambda: "X" + MARK + "가" * left in tmux.cursor_line())
+        if tmux.cursor() != (column + len(MARK), row):
+            raise Failed("after %d syllables, %d Left and X%s the cursor is "
+                         "at %r, not %r" % (syllables, left, MARK,
+                                            tmux.cursor(),
+                                            (column + len(MARK), row)))
         tmux.keys("C-c")
         tmux.wait_prompt(MENU_PROMPT)
 
@@ -253,9 +271,10 @@ def session(tmux, folder):
     tmux.wait("Up did not recall 홍길",
               lambda: tmux.cursor_line() == search + " 홍길")
     tmux.keys("Up", "Up")
-    tmux.settle()
-    if tmux.cursor_line() != search + " 홍길":
-        raise Failed("Up at a name offered %r" % tmux.cursor_line())
+    line = tmux.marked_line()
+    if line != search + " 홍길" + MARK:
+        raise Failed("Up at a name offered %r" % line)
+    tmux.unmark(line)
     tmux.keys("Enter")
     tmux.wait("the recalled name found nobody",
               lambda: sum(line.startswith("일반직 홍길   000000-0000000")
@@ -374,7 +393,6 @@ def signals(program, top):
             tmux.wait("the window did not shrink",
                       lambda: tmux.run("display-message", "-p",
                                        "#{window_width}").strip() == "70")
-            tmux.settle()
             tmux.text("동")
             tmux.wait("the question did not go on after a resize",
                       lambda: tmux.cursor_line() == "이름: 홍길동")

@@ -486,9 +486,12 @@ STREAM_SAVES = (b"5\n/dev/stdout\n5\n/proc/self/fd/1\n5\n/dev/fd/1\n")
 EMOJI_NAMES = "5\ncafé.txt\n5\ncaf\U0001F600.txt\nq\n".encode("utf-8")
 
 def traced(log_path):
-    """strace's lines as (call, first argument, the rest, result)."""
-    with open(log_path) as f:
+    """strace's lines as (call, first argument, the rest, result). strace
+    writes the C library's error texts in the traced program's locale, so
+    the log is read as bytes; what is matched here is ASCII."""
+    with open(log_path, "rb") as f:
         for line in f:
+            line = line.decode("ascii", "backslashreplace")
             match = STRACE_LINE.match(line)
             if match:
                 yield (match.group(1), match.group(2), match.group(3),

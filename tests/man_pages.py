@@ -48,7 +48,8 @@ def check_page(program, page, version):
     failures = []
     formatted = subprocess.run(
         ["groff", "-k", "-Tutf8", "-man", "-ww", "-z", page],
-        capture_output=True, timeout=TIMEOUT_SECONDS)
+        capture_output=True, timeout=TIMEOUT_SECONDS,
+        env=harness.TOOL_ENVIRONMENT)
     if formatted.returncode != 0 or formatted.stderr:
         failures.append("groff: status %d\n%s" % (
             formatted.returncode, formatted.stderr.decode(errors="replace")))

@@ -42,7 +42,8 @@ COPYRIGHT_FORMAT = ("Format: https://www.debian.org/doc/packaging-manuals/"
 
 def dpkg_deb(*arguments):
     return subprocess.run(["dpkg-deb"] + list(arguments), check=True,
-                          capture_output=True, timeout=TIMEOUT_SECONDS
+                          capture_output=True, timeout=TIMEOUT_SECONDS,
+                          env=harness.TOOL_ENVIRONMENT
                           ).stdout.decode()
 
 
@@ -90,6 +91,7 @@ def check_file_list(deb):
 def readelf(*arguments):
     return subprocess.run(["readelf", "--wide"] + list(arguments),
                           check=True, capture_output=True,
+                          env=harness.TOOL_ENVIRONMENT,
                           timeout=TIMEOUT_SECONDS).stdout.decode()
 
 
@@ -115,6 +117,7 @@ def check_files(deb, version):
         dpkg_deb("--extract", deb, root)
         program = os.path.join(root, "usr/bin/employee-manager")
         kind = subprocess.run(["file", "-b", program], capture_output=True,
+                              env=harness.TOOL_ENVIRONMENT,
                               check=True, timeout=TIMEOUT_SECONDS).stdout
         if b", stripped" not in kind:
             failures.append("program not stripped: %r" % kind)

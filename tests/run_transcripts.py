@@ -126,10 +126,12 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     wrapper = shlex.split(args.wrapper)
+    runs = WINE_RUNS if args.windows else RUNS
+    harness.require_locales(*(run.locale for run in runs))
     results = harness.Results()
     for path in args.files:
         for case in transcript.parse(path):
-            for run in WINE_RUNS if args.windows else RUNS:
+            for run in runs:
                 name = "%s: %s (LC_ALL=%s)" % (os.path.basename(path),
                                                case.name, run.locale)
                 if not results.wanted(name):

@@ -12,14 +12,12 @@ set -eu
 wineserver=$1
 shift
 # Under ko_KR.UTF-8 wine's ANSI code page is 949, a Korean Windows's, and it
-# spells Windows file names in UTF-8; the second needs the locale to exist.
-if ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "$0: the ko_KR.UTF-8 locale is missing; as root run:" >&2
-    echo "  localedef -i ko_KR -f UTF-8 ko_KR.UTF-8" >&2
-    exit 1
-  fi
-  localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+# spells Windows file names in UTF-8; without the locale wine would run in
+# the C locale without a word. tools/ensure-deps.sh windows-test makes it.
+if [ "$(LC_ALL=ko_KR.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
+  echo "$0: the ko_KR.UTF-8 locale is missing; as root run:" >&2
+  echo "  tools/ensure-deps.sh windows-test" >&2
+  exit 1
 fi
 "$wineserver" -k >/dev/null 2>&1 || true  # one left by an interrupted run
 mkdir -p "$WINEPREFIX"

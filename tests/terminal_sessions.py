@@ -48,6 +48,10 @@ FILE_NAME = "사원목록.txt"
 SESSION = ("1\n1\n홍길동\n000000-0000000\n서울 종로구\n2007 3 5\n150\n"
            "2\n홍길동\n4\n5\n" + FILE_NAME + "\n가나\n6\n없는사람\nq\n")
 UNSET = {}
+# The program tells a terminal's codeset from the locale's name alone, so
+# names the C library lacks (xx_YY.utf8, ko_KR.uhc) are tested as names; the
+# two Korean locales a user has must exist, as everywhere in the tests.
+harness.require_locales("ko_KR.UTF-8")
 # UTF-8 terminals; the first three name UTF-8, so scripts speak it too.
 UTF8_LOCALES = ({"LANG": "C.UTF-8"}, {"LANG": "ko_KR.UTF-8"},
                 {"LC_CTYPE": "xx_YY.utf8"}, UNSET, {"LANG": "C"},

@@ -19,6 +19,7 @@ A runner in tests/ finds this module with
     import harness  # noqa: E402
 """
 
+import locale
 import os
 import pty
 import select
@@ -64,6 +65,33 @@ OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n"
 ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
 UTF8_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
+# Other programs whose output a runner reads (strace, groff, dpkg-deb) say
+# it in English and UTF-8 under this one, whatever the machine's language.
+TOOL_ENVIRONMENT = dict(
+    {name: value for name, value in os.environ.items()
+     if name != "LANGUAGE"}, LC_ALL="C.UTF-8")
+
+
+def require_locales(*names):
+    """Ends the runner with a clear message unless the C library has every
+    locale in `names`: under one it does not have, a program runs in the C
+    locale without a word, and the case would not test what it says."""
+    missing = []
+    for name in names:
+        try:
+            locale.setlocale(locale.LC_CTYPE, name)
+        except locale.Error:
+            missing.append(name)
+    locale.setlocale(locale.LC_CTYPE, "")
+    if missing:
+        raise SystemExit(
+            "the locales %s are missing; generate them as root with "
+            "tools/ensure-deps.sh test (localedef -i ko_KR -f CHARMAP NAME)"
+            % ", ".join(missing))
+
+
+# Every runner runs the program under these two.
+require_locales(ENVIRONMENT["LC_ALL"], UTF8_ENVIRONMENT["LC_ALL"])
 
 
 def cp949(text):
