@@ -57,16 +57,11 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
 include(CPack)
 
 # make test-windows-package: the zip unpacked and read as Windows reads it,
-# and its program run under wine (see tests/wine_tests.cmake for why the
-# loader is called so).
-find_program(EMPLOYEE_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(EMPLOYEE_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(EMPLOYEE_SETARCH setarch)
+# and its program run under wine as the tests run it.
+include(${PROJECT_SOURCE_DIR}/tests/wine.cmake)
 add_custom_target(check-windows-package
-  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix
-          WINEDEBUG=-all LC_ALL=C.UTF-8 DISPLAY=
+  COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
           python3 ${PROJECT_SOURCE_DIR}/tests/windows_package.py
-          --wine "${EMPLOYEE_SETARCH} -R ${EMPLOYEE_WINE64}"
-          --wineserver ${EMPLOYEE_WINESERVER}
+          --wine "${WINE_WRAPPER}" --wineserver ${WINESERVER}
           ${PROJECT_BINARY_DIR}/${EMPLOYEE_ZIP_NAME}.zip ${PROJECT_VERSION}
   VERBATIM)

@@ -3,24 +3,11 @@
 # Linux program exits 0 without running anything. The runners run on the
 # host Python and get wine as their wrapper. No valgrind and no sanitizers
 # here: neither can watch a Windows program.
-find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
-find_program(WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+include(${CMAKE_CURRENT_SOURCE_DIR}/wine.cmake)
+if(NOT WINE64 OR NOT WINESERVER OR NOT SETARCH)
+  message(FATAL_ERROR "The Windows tests need wine64, wineserver and setarch")
+endif()
 find_program(TMUX tmux REQUIRED)
-find_program(SETARCH setarch REQUIRED)
-
-# The loader itself, not Debian's wine script, which warns about wine32 on
-# standard error; and without address space randomization, which now and then
-# puts a library where wine must map its shared user data (the run then fails
-# at start with status 1 and says nothing). wine turns Windows file names into
-# Linux ones through the locale, so a Korean name needs a UTF-8 one.
-set(WINE ${SETARCH} -R ${WINE64})
-string(JOIN " " WINE_WRAPPER ${WINE})
-set(WINE_ENVIRONMENT
-  WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
-  WINEDEBUG=-all
-  LC_ALL=C.UTF-8
-  DISPLAY=
-)
 set(EXE $<TARGET_FILE:employee-manager>)
 
 add_test(NAME wine.start
@@ -56,6 +43,13 @@ add_test(NAME msys_pty
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/msys_pty.py
           --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:pty_pipes> ${EXE})
 list(APPEND WINDOWS_TESTS msys_pty)
+
+# A program that faults, run as the others are: its crash must fail the run.
+add_executable(crash ${CMAKE_CURRENT_SOURCE_DIR}/windows/crash.cc)
+add_test(NAME windows_crash
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_crash.py
+          --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:crash>)
+list(APPEND WINDOWS_TESTS windows_crash)
 
 # The console again as on a Korean Windows: ANSI and OEM code page 949.
 add_test(NAME windows_console.korean
