@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "input/console_input.h"
-#include "platform/file_names.h"
 #include "platform/input_source.h"
+#include "platform/name_spelling.h"
 #include "records/employee.h"
 #include "register/employee_slots.h"
 
