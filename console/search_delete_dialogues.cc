@@ -7,14 +7,14 @@
 #include "register/employee_manager.h"
 
 std::optional<std::int32_t> EmployeeManager::AskForEmployee(
-    const char* prompt, const char* notFound) {
+    const char* prompt, const char* not_found) {
   consoleOut << prompt;
   const std::optional<String> name =
       consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return std::nullopt;
   const std::int32_t index = FindByName(name->CStr());
   if (index == -1) {
-    consoleOut << notFound;
+    consoleOut << not_found;
     return std::nullopt;
   }
   return index;

@@ -1,3 +1,4 @@
+// Portable: platform/control_shown.cc.
 // Output to a terminal or a console window, which obeys the control bytes it
 // is sent: an escape sequence stored in a name could hide text, set the
 // window's title or fill the clipboard, and a CR could overwrite a row. So

@@ -1,3 +1,4 @@
+// Portable: platform/descriptor_streams.cc.
 // The standard streams as file descriptors, read and written with the
 // system calls themselves, so every failure is seen and named: the C++ file
 // buffers either throw on a read error or forget a write error's cause.

@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/file_save.cc.
 // Saving a file so that a failure never costs the file it replaces: the new
 // content is written beside the old file and takes its name only once it is
 // complete and on the disk. A save needs no fresh memory: what it needs is
@@ -9,7 +10,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "platform/file_names.h"
+#include "platform/name_spelling.h"
 
 /// How a save ended.
 enum class SaveEnd {

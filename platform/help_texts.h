@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/help_texts.cc.
 // The lines of the program's help that name this platform's own ways: how a
 // script hands the answers over in its shell, what encoding pipes and files
 // carry, and where the whole description is found.

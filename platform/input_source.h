@@ -1,3 +1,4 @@
+// Portable: platform/input_source.cc.
 // Where the console's answers come from. Every source of console input is a
 // stream buffer that, once it gives end of file, can say why: the input is
 // over for good, the user cancelled or interrupted what was being asked (at a

@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/system_console.cc.
 // The one seam between the program and the platform's console: standard
 // input and output as this platform presents them to the dialogues, which
 // read and write code page 949 whatever the console speaks. What the user's
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_names.h"
 #include "platform/input_source.h"
+#include "platform/name_spelling.h"
 
 /// The process's standard input and output, ready for the dialogues.
 class SystemConsole {

@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/text_conversion.cc.
 // Code page 949 to UTF-8 and back, by this platform's own tables: iconv(3)
 // on POSIX systems, the system's code page 949 tables on Windows. Used where
 // a stream speaks UTF-8 while the program speaks CP949.

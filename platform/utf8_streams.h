@@ -1,3 +1,4 @@
+// Portable: platform/utf8_streams.cc, over text_conversion.h.
 // Scripts in UTF-8: standard input and output on a pipe or a file when the
 // user's system speaks UTF-8 there, converted to and from the program's
 // CP949 at the edge. Unlike a terminal, where a person sees a "?" and types

@@ -7,8 +7,8 @@
 #include "records/field_writer.h"
 
 EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
-                                 std::ostream& err, NameSpelling fileNames)
-    : fileNameSpelling(fileNames),
+                                 std::ostream& err, NameSpelling file_names)
+    : fileNameSpelling(file_names),
       consoleOut(out),
       consoleErr(err),
       consoleIn(in, out),

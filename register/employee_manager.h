@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "input/console_input.h"
-#include "platform/file_names.h"
 #include "platform/input_source.h"
+#include "platform/name_spelling.h"
 #include "records/employee.h"
 #include "register/employee_slots.h"
 
@@ -21,9 +21,9 @@ class EmployeeManager {
  public:
   /// An empty register, talking to the console through `in` and `out`,
   /// telling errors on `err`, and saving under file names spelled as
-  /// `fileNames` says.
+  /// `file_names` says.
   EmployeeManager(InputSource& in, std::ostream& out, std::ostream& err,
-                  NameSpelling fileNames = NameSpelling::kUtf8);
+                  NameSpelling file_names = NameSpelling::kUtf8);
   EmployeeManager(const EmployeeManager&) = delete;
   EmployeeManager& operator=(const EmployeeManager&) = delete;
   ~EmployeeManager();
@@ -100,10 +100,10 @@ class EmployeeManager {
   // wants to quit (console/menu.cc).
   bool ConfirmQuit();
   // Writes `prompt` and reads a name: the index of the first employee of
-  // that name, or nothing when no name came or, told with `notFound`, nobody
+  // that name, or nothing when no name came or, told with `not_found`, nobody
   // has it (console/search_delete_dialogues.cc).
   std::optional<std::int32_t> AskForEmployee(const char* prompt,
-                                             const char* notFound);
+                                             const char* not_found);
 
   // The changes option 3 offers, each on the employee at `index`
   // (console/change_dialogue.cc).

@@ -37,8 +37,8 @@ EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
   buckets_.Resize(kFirstBuckets);
   allocated_ = kCapacityStep;
   capacity_ = kCapacityStep;
-  bucketCount_ = kFirstBuckets;
-  std::fill(buckets_.data(), buckets_.data() + bucketCount_, kNone);
+  bucket_count_ = kFirstBuckets;
+  std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
 }
 
 EmployeeSlots::~EmployeeSlots() {
@@ -48,11 +48,11 @@ EmployeeSlots::~EmployeeSlots() {
 }
 
 EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
-  NameEntry entry{hasher_(name) & (bucketCount_ - 1), kNone, kNone};
+  NameEntry entry{hasher_(name) & (bucket_count_ - 1), kNone, kNone};
   for (std::uint32_t last = buckets_[entry.bucket]; last != kNone;
-       last = slots_[last].nextName) {
+       last = slots_[last].next_name) {
     // The last slot of a ring may be empty; the first never is.
-    if (slots_[slots_[last].sameName].employee->HasName(name)) {
+    if (slots_[slots_[last].same_name].employee->HasName(name)) {
       entry.last = last;
       return entry;
     }
@@ -62,16 +62,16 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
 }
 
 std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
-  if (index != knownIndex_) {
-    knownSlot_ = live_.Select(index);
-    knownIndex_ = index;
+  if (index != known_index_) {
+    known_slot_ = live_.Select(index);
+    known_index_ = index;
   }
-  return knownSlot_;
+  return known_slot_;
 }
 
 std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
   return entry.previous == kNone ? buckets_[entry.bucket]
-                                 : slots_[entry.previous].nextName;
+                                 : slots_[entry.previous].next_name;
 }
 
 // The new slot becomes the last of its name's ring, and takes the ring's
@@ -80,14 +80,14 @@ void EmployeeSlots::Index(std::uint32_t slot) {
   const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
   std::uint32_t& link = LinkTo(entry);
   if (entry.last == kNone) {
-    slots_[slot].sameName = slot;
-    slots_[slot].nextName = link;
+    slots_[slot].same_name = slot;
+    slots_[slot].next_name = link;
     ++names_;
   } else {
     Slot& last = slots_[entry.last];
-    slots_[slot].sameName = last.sameName;
-    slots_[slot].nextName = last.nextName;
-    last.sameName = slot;
+    slots_[slot].same_name = last.same_name;
+    slots_[slot].next_name = last.next_name;
+    last.same_name = slot;
   }
   link = slot;
 }
@@ -98,16 +98,16 @@ void EmployeeSlots::Index(std::uint32_t slot) {
 void EmployeeSlots::Unindex(std::uint32_t slot) {
   const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
   Slot& last = slots_[entry.last];
-  if (last.sameName != slot) return;
-  std::uint32_t next = slots_[slot].sameName;
+  if (last.same_name != slot) return;
+  std::uint32_t next = slots_[slot].same_name;
   while (next != entry.last && slots_[next].employee == nullptr) {
-    next = slots_[next].sameName;
+    next = slots_[next].same_name;
   }
   if (next == slot || slots_[next].employee == nullptr) {
-    LinkTo(entry) = last.nextName;  // nobody of that name is left
+    LinkTo(entry) = last.next_name;  // nobody of that name is left
     --names_;
   } else {
-    last.sameName = next;
+    last.same_name = next;
   }
 }
 
@@ -120,9 +120,9 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
     allocated_ = grown;
   }
   // A fuller table is only slower, so failing to grow it is no failure.
-  if (names_ >= bucketCount_ && bucketCount_ <= UINT32_MAX / 4 &&
-      buckets_.TryResize(std::size_t{bucketCount_} * 2)) {
-    bucketCount_ *= 2;
+  if (names_ >= bucket_count_ && bucket_count_ <= UINT32_MAX / 4 &&
+      buckets_.TryResize(std::size_t{bucket_count_} * 2)) {
+    bucket_count_ *= 2;
     Reindex();
   }
   const auto slot = static_cast<std::uint32_t>(used_++);
@@ -136,14 +136,14 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
 std::int32_t EmployeeSlots::FindByName(const char* name) const {
   const NameEntry entry = FindEntry(name);
   if (entry.last == kNone) return -1;
-  knownSlot_ = static_cast<std::int32_t>(slots_[entry.last].sameName);
-  knownIndex_ = live_.Rank(knownSlot_);
-  return knownIndex_;
+  known_slot_ = static_cast<std::int32_t>(slots_[entry.last].same_name);
+  known_index_ = live_.Rank(known_slot_);
+  return known_index_;
 }
 
 void EmployeeSlots::RemoveAt(std::int32_t index) {
   const std::int32_t slot = SlotAt(index);
-  knownIndex_ = -1;
+  known_index_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
   std::unique_ptr<Employee> removed(
       std::exchange(slots_[slot].employee, nullptr));
@@ -167,7 +167,7 @@ void EmployeeSlots::Compact() {
 }
 
 void EmployeeSlots::Reindex() {
-  std::fill(buckets_.data(), buckets_.data() + bucketCount_, kNone);
+  std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
   names_ = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
     if (slots_[slot].employee != nullptr) {

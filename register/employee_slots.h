@@ -70,11 +70,11 @@ class EmployeeSlots {
   struct Slot {
     Employee* employee;  // owned; null once removed
     // The next slot of the same name's ring.
-    std::uint32_t sameName;
+    std::uint32_t same_name;
     // For the last slot of a name: the next name's in the bucket.
-    std::uint32_t nextName;
+    std::uint32_t next_name;
   };
-  // Where a name's ring is chained in its bucket: the slot whose nextName
+  // Where a name's ring is chained in its bucket: the slot whose next_name
   // leads to it (kNone: the bucket itself does), and the ring's last slot
   // (kNone: the name is not held).
   struct NameEntry {
@@ -100,11 +100,11 @@ class EmployeeSlots {
   LiveSlots live_;
   // The last position asked for or found and its slot: a dialogue finds an
   // employee and then works on the same index. Removals forget it.
-  mutable std::int32_t knownIndex_ = -1;
-  mutable std::int32_t knownSlot_ = -1;
+  mutable std::int32_t known_index_ = -1;
+  mutable std::int32_t known_slot_ = -1;
   // Heads of the name chains, a power of two of them.
   GrownArray<std::uint32_t> buckets_;
-  std::uint32_t bucketCount_ = 0;
+  std::uint32_t bucket_count_ = 0;
   std::uint32_t names_ = 0;  // distinct names held
   Hasher hasher_;
 };

@@ -27,7 +27,7 @@
 
 #include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
-#include "platform/posix/file_names.h"
+#include "platform/posix/file_name_speller.h"
 #include "platform/posix/file_rights.h"
 #include "platform/posix/signals.h"
 #include "platform/utf8_streams.h"

@@ -1,8 +1,8 @@
-// The console on Linux and other POSIX systems: the standard descriptors,
-// with UTF-8 presentation where the user's locale asks for it. Typed input
-// comes through the terminal's own line editing, or through libedit when both
-// streams are one UTF-8 terminal and libedit can be loaded; there Ctrl-C and
-// Ctrl-D abandon a question instead of ending the run.
+// The console on Linux: the standard descriptors, with UTF-8 presentation
+// where the user's locale asks for it. Typed input comes through the
+// terminal's own line editing, or through libedit when both streams are one
+// UTF-8 terminal and libedit can be loaded; there Ctrl-C and Ctrl-D abandon a
+// question instead of ending the run.
 #include "platform/system_console.h"
 
 #include <fcntl.h>

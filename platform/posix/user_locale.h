@@ -4,7 +4,7 @@
 #ifndef PLATFORM_POSIX_USER_LOCALE_H_
 #define PLATFORM_POSIX_USER_LOCALE_H_
 
-#include "platform/file_names.h"
+#include "platform/name_spelling.h"
 
 /// The codeset a locale name gives.
 enum class Codeset {

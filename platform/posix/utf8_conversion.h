@@ -53,6 +53,10 @@ class Converter {
   iconv_t descriptor_;
 };
 
+/// The skip rule for UTF-8 input: a sequence that cannot be converted goes
+/// whole, up to the first byte that cannot continue it.
+std::size_t SkipUtf8Sequence(const unsigned char* bytes, std::size_t left);
+
 /// Input: reads UTF-8 from `source`, gives it as CP949 bytes. It converts
 /// what each read brings, up to a few kilobytes, and keeps a character cut
 /// at the end of a piece for the next one.

@@ -1,4 +1,4 @@
-#include "platform/posix/file_names.h"
+#include "platform/posix/file_name_speller.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The typed name spelled as the file system takes it, with no memory taken
-// at save time (see platform/file_names.h for the rule).
-#ifndef PLATFORM_POSIX_FILE_NAMES_H_
-#define PLATFORM_POSIX_FILE_NAMES_H_
+// at save time (see platform/name_spelling.h for the rule).
+#ifndef PLATFORM_POSIX_FILE_NAME_SPELLER_H_
+#define PLATFORM_POSIX_FILE_NAME_SPELLER_H_
 
 #include <cstddef>
 
-#include "platform/file_names.h"
+#include "platform/name_spelling.h"
 #include "platform/posix/utf8_conversion.h"
 
 /// Spells typed names; everything it needs is taken when it is made.
@@ -24,4 +24,4 @@ class FileNameSpeller {
   Converter to_utf8_;
 };
 
-#endif  // PLATFORM_POSIX_FILE_NAMES_H_
+#endif  // PLATFORM_POSIX_FILE_NAME_SPELLER_H_
