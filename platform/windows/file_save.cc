@@ -12,7 +12,8 @@
 // second. A reserved device name (CON, NUL, COM1, ... with any extension), a
 // full path of MAX_PATH characters or more (the limit of a program that has
 // not declared itself long-path aware), a read-only file or any other name
-// the system refuses is a failed save. Every save writes through one buffer
+// the system refuses is a failed save; a name whose characters or form the
+// system refuses is not a valid file name. Every save writes through one buffer
 // and builds its names in fixed arrays, set aside at start.
 #include "platform/file_save.h"
 
@@ -23,10 +24,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "platform/descriptor_streams.h"
 #include "platform/windows/crlf_output.h"
 #include "platform/windows/device_names.h"
+#include "platform/windows/long_path.h"
 
 namespace {
 
@@ -34,10 +37,6 @@ constexpr UINT kCodePage = 949;
 // Room for any typed name; the system's own limit is checked on its own.
 constexpr std::size_t kNameRoom = 4096;
 
-// The temporary and backup names are the target's folder and a short name
-// of their own, given the \\?\ prefix, so that a target that fits MAX_PATH
-// is saved even when their names would not.
-constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
 // How long another program may hold the target before the save fails.
 constexpr DWORD kRetryMs = 1000;
 constexpr DWORD kRetryStepMs = 50;
@@ -62,12 +61,11 @@ SaveResult Failed(int error) {
   return {SaveEnd::kFailed, std::strerror(error)};
 }
 
-// The C runtime's error number for the system's last error.
-int LastErrorNumber() {
-  switch (GetLastError()) {
+// The C runtime's error number nearest to the system's `error`.
+int ErrorNumberOf(DWORD error) {
+  switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
     case ERROR_DIRECTORY:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
@@ -83,14 +81,26 @@ int LastErrorNumber() {
   }
 }
 
+// A save failed by the system's `error`. A name the system refuses for its
+// characters or its form (a<b.txt, a?b) is not a valid file name, which no
+// C runtime error number says.
+SaveResult FailedBy(DWORD error) {
+  if (error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME) {
+    return {SaveEnd::kFailed, save_reason::kInvalidName};
+  }
+  return Failed(ErrorNumberOf(error));
+}
+
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 // `name` beside the full path `full`, with the \\?\ prefix, into `path`.
+// The temporary and backup names are made so, a short name of their own in
+// the target's folder, so that a target that fits MAX_PATH is saved even
+// when their names would not.
 void Beside(const wchar_t* full, const wchar_t* name, wchar_t* path) {
   std::size_t end = std::wcslen(full);
   while (end > 0 && !IsSeparator(full[end - 1])) --end;
-  std::wcscpy(path, kLongPrefix);
-  std::wcsncat(path, full, end);
+  LongPath(std::wstring_view(full, end), path);
   std::wcscat(path, name);
 }
 
@@ -111,15 +121,19 @@ void OwnName(const wchar_t* kind, unsigned int count, wchar_t* name) {
 }
 
 // Another program has the target open (an antivirus scanner, the search
-// indexer, OneDrive, Excel): worth waiting a moment for.
+// indexer, OneDrive, Excel): worth waiting a moment for. ReplaceFileW says
+// so with ERROR_UNABLE_TO_REMOVE_REPLACED when it could not move the old file
+// aside, and then both files keep their names.
 bool InUse(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-         error == ERROR_LOCK_VIOLATION;
+         error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
 // The new file until it takes the target's name: hidden and temporary, and
 // marked for deletion while it is open, so that it is gone however the run
-// ends; unmarked, closed and shown only once it is complete.
+// ends; unmarked and closed once it is complete, and shown only while it
+// takes the target's place, so that a wait for the target keeps it hidden.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const wchar_t* path) : path_(path) {}
@@ -151,15 +165,22 @@ class TemporaryFile {
     return true;
   }
   int descriptor() const { return descriptor_; }
-  /// Unmarks, closes and shows it; the system's error, or 0.
+  /// Unmarks and closes it; the system's error, or 0.
   DWORD Complete() {
     if (!MarkForDeletion(false)) return GetLastError();
     if (!Close()) return ERROR_WRITE_FAULT;
-    if (!SetFileAttributesW(path_, FILE_ATTRIBUTE_NORMAL)) {
-      return GetLastError();
-    }
     return ERROR_SUCCESS;
   }
+  /// Shows it, as the saved file must be; the system's error, or 0.
+  DWORD Show() {
+    return SetFileAttributesW(path_, FILE_ATTRIBUTE_NORMAL) ? ERROR_SUCCESS
+                                                            : GetLastError();
+  }
+  /// Hides it again while the target cannot be replaced.
+  void Hide() {
+    SetFileAttributesW(path_, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
+  }
+  const wchar_t* path() const { return path_; }
   void Keep() { kept_ = true; }
 
  private:
@@ -206,18 +227,22 @@ int WriteAll(FdOutput& file, int descriptor,
 
 // Rules checked here, so a save fails alike on every Windows and under wine:
 // a full path of MAX_PATH characters or more, and a read-only file, which
-// would not be replaced. Puts the full path in `full`; gives an error
-// number, or 0.
-int MayReplace(const wchar_t* target, wchar_t* full) {
-  if (target[0] == L'\0') return ENOENT;
+// would not be replaced. Puts the full path in `full`; gives why the save
+// is refused, or null.
+const char* MayReplace(const wchar_t* target, wchar_t* full) {
+  if (target[0] == L'\0') return std::strerror(ENOENT);
   const DWORD length = GetFullPathNameW(target, MAX_PATH, full, nullptr);
-  if (length == 0) return LastErrorNumber();
-  if (length >= MAX_PATH) return ENAMETOOLONG;
+  if (length == 0) return FailedBy(GetLastError()).reason;
+  if (length >= MAX_PATH) return std::strerror(ENAMETOOLONG);
   const DWORD attributes = GetFileAttributesW(full);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
-  return 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return nullptr;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::strerror(EISDIR);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return std::strerror(EACCES);
+  }
+  return nullptr;
 }
 
 // Puts the complete `temporary` in the place of `target` (its full path,
@@ -252,13 +277,16 @@ DWORD PutInPlace(const wchar_t* temporary, const wchar_t* target,
 }
 
 // PutInPlace, tried again for about a second while another program holds
-// the target.
-DWORD PutInPlaceWaiting(const wchar_t* temporary, const wchar_t* target,
+// the target, with the new file hidden between the tries.
+DWORD PutInPlaceWaiting(TemporaryFile& temporary, const wchar_t* target,
                         const wchar_t* backup) {
   const ULONGLONG started = GetTickCount64();
   for (;;) {
-    const DWORD error = PutInPlace(temporary, target, backup);
+    const DWORD shown = temporary.Show();
+    if (shown != ERROR_SUCCESS) return shown;
+    const DWORD error = PutInPlace(temporary.path(), target, backup);
     if (!InUse(error) || GetTickCount64() - started >= kRetryMs) return error;
+    temporary.Hide();
     Sleep(kRetryStepMs);
   }
 }
@@ -287,13 +315,12 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
   if (IsDeviceName(reserve.target)) {
     return {SaveEnd::kFailed, save_reason::kInvalidName};
   }
-  const int refused = MayReplace(reserve.target, reserve.full);
-  if (refused != 0) return Failed(refused);
+  const char* const refused = MayReplace(reserve.target, reserve.full);
+  if (refused != nullptr) return {SaveEnd::kFailed, refused};
   // The target's own name, and names of the save's own beside it, all with
   // the prefix: the folder's full path, not a drive's current folder.
   // (The full path is shorter than MAX_PATH, so every name fits.)
-  std::wcscpy(reserve.target, kLongPrefix);
-  std::wcscat(reserve.target, reserve.full);
+  LongPath(reserve.full, reserve.target);
   static unsigned int count = 0;
   wchar_t name[40];
   TemporaryFile temporary(reserve.temporary);
@@ -305,26 +332,23 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
     if (!created && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!created) {
-    const int error = LastErrorNumber();
-    if (error == EACCES)
+    const DWORD error = GetLastError();
+    if (ErrorNumberOf(error) == EACCES) {
       return {SaveEnd::kFailed, save_reason::kFolderNotWritable};
-    return Failed(error);
+    }
+    return FailedBy(error);
   }
   OwnName(L".bak", count, name);
   Beside(reserve.full, name, reserve.backup);
   const int error = WriteAll(reserve.file, temporary.descriptor(), write);
   if (error != 0) return Failed(error);
   const DWORD completed = temporary.Complete();
-  if (completed != ERROR_SUCCESS) {
-    SetLastError(completed);
-    return Failed(LastErrorNumber());
-  }
+  if (completed != ERROR_SUCCESS) return FailedBy(completed);
   const DWORD placed =
-      PutInPlaceWaiting(reserve.temporary, reserve.target, reserve.backup);
+      PutInPlaceWaiting(temporary, reserve.target, reserve.backup);
   if (placed != ERROR_SUCCESS) {
     if (InUse(placed)) return {SaveEnd::kFailed, save_reason::kInUse};
-    SetLastError(placed);
-    return Failed(LastErrorNumber());
+    return FailedBy(placed);
   }
   temporary.Keep();
   return {SaveEnd::kReplaced, nullptr};

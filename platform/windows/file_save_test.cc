@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,42 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
   EXPECT_STREQ(
       SaveFile("a\xB0", NameSpelling::kUtf8, WriteTwoLines, kConsole).reason,
       save_reason::kInvalidName);
+}
+
+// A name with a character the system refuses anywhere in a name is not a
+// valid file name, as the reason says; a missing folder is still missing.
+// Nothing of the save is left beside.
+TEST_F(FileSaveTest, ANameTheSystemRefusesIsNotAValidFileName) {
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"a<b.txt", save_reason::kInvalidName},
+      {"a>b.txt", save_reason::kInvalidName},
+      {"a|b.txt", save_reason::kInvalidName},
+      {"a\"b.txt", save_reason::kInvalidName},
+      {"a?b.txt", save_reason::kInvalidName},
+      {"a*b.txt", save_reason::kInvalidName},
+      {"no such folder\\x.txt", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const SaveResult result = SaveWithReason(c.name, WriteTwoLines);
+    EXPECT_EQ(result.end, SaveEnd::kFailed) << c.name;
+    EXPECT_STREQ(result.reason, c.reason) << c.name;
+  }
+  EXPECT_EQ(Listing(folder_), "");
+}
+
+// A name given with the \\?\ prefix is saved under that name, as one
+// without it is: the prefix is not put in front a second time.
+TEST_F(FileSaveTest, ANameWithTheLongPrefixIsSaved) {
+  const std::string name =
+      "\\\\?\\" + (folder_ / "table.txt").make_preferred().string();
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_EQ(Save(name.c_str(), WriteTwoLines), SaveEnd::kReplaced) << save;
+  }
+  EXPECT_EQ(Contents("table.txt"), "[no]\r\n[ 0] x\r\n");
+  EXPECT_EQ(Listing(folder_), "table.txt ");
 }
 
 // wine keeps neither the temporary attribute nor, when a file is
@@ -262,6 +299,49 @@ TEST_F(FileSaveTest, ATargetHeldOpenIsTriedAgainForASecond) {
     }
     EXPECT_EQ(Listing(folder_), "table.txt ") << held_ms;
   }
+}
+
+// While a held target is tried again, the new file is hidden: it is shown
+// only for each try. It is looked at once the save has closed it (until
+// then it cannot be opened without sharing the save's writing), and the
+// target is let go as soon as the new file is seen hidden.
+TEST_F(FileSaveTest, TheNewFileStaysHiddenWhileTheTargetIsHeld) {
+  ASSERT_EQ(Save("table.txt", [](std::ostream& out) { out << "old\n"; }),
+            SaveEnd::kReplaced);
+  const HANDLE held =
+      CreateFileW(L"table.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::atomic<bool> saved{false};
+  bool seen_hidden = false;
+  std::thread watcher([&] {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen_hidden && !saved &&
+           std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : fs::directory_iterator(folder_)) {
+        if (entry.path().filename().u8string().rfind(".em", 0) != 0) continue;
+        const HANDLE closed = CreateFileW(entry.path().c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        if (closed == INVALID_HANDLE_VALUE) continue;
+        BY_HANDLE_FILE_INFORMATION information{};
+        seen_hidden = GetFileInformationByHandle(closed, &information) &&
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+        CloseHandle(closed);
+      }
+    }
+    CloseHandle(held);
+  });
+  const SaveResult result =
+      SaveWithReason("table.txt", [](std::ostream& out) { out << "new\n"; });
+  saved = true;
+  watcher.join();
+  EXPECT_TRUE(seen_hidden);
+  EXPECT_EQ(result.end, SaveEnd::kReplaced);
+  EXPECT_EQ(Contents("table.txt"), "new\r\n");
+  EXPECT_EQ(GetFileAttributesW(L"table.txt") & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(Listing(folder_), "table.txt ");
 }
 
 }  // namespace
