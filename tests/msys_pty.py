@@ -1,8 +1,9 @@
-"""The Windows build at mintty or Git Bash without ConPTY: standard input and
-output are an MSYS pseudo-terminal's named pipes (made by the pty_pipes
-helper). The program must take them for a UTF-8 terminal a person types
-at: the answers typed in UTF-8, everything shown in UTF-8, and the question
-before unsaved changes are lost asked.
+"""The Windows build at mintty or Git Bash without ConPTY: standard input,
+output and error are an MSYS pseudo-terminal's named pipes (made by the
+pty_pipes helper). The program must take them for a UTF-8 terminal a person
+types at: the answers typed in UTF-8, everything shown in UTF-8, a failed
+save's line on standard error included, and the question before unsaved
+changes are lost asked.
 
 usage: msys_pty.py --wrapper "WINE ARGS" PTY_PIPES PROGRAM
 """
@@ -19,7 +20,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 60
-TYPED = "1\n1\n홍길동\n1\n서울\n2007 3 5\n150\nq\ny\n"
+TYPED = "1\n1\n홍길동\n1\n서울\n2007 3 5\n150\n5\n없는 폴더\\목록.txt\nq\ny\n"
+FAILED_SAVE = ("employee-manager: cannot save '없는 폴더\\목록.txt': "
+               "No such file or directory\n")
 
 
 def main():
@@ -43,8 +46,8 @@ def main():
     except UnicodeDecodeError as error:
         text = ""
         results.check(False, "output is not UTF-8: %s" % error)
-    for wanted in (harness.BANNER, harness.NAME, harness.QUESTION,
-                   harness.CLOSING):
+    for wanted in (harness.BANNER, harness.NAME, FAILED_SAVE,
+                   harness.QUESTION, harness.CLOSING):
         results.check(wanted in text, "no %r in %r" % (wanted, text[-300:]))
     return results.finish()
 

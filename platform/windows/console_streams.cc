@@ -47,7 +47,7 @@ ConsoleStreams::ConsoleStreams(WideConsole& window, WideConsole& error_window,
   if (facts.errors_is_console) {
     errors_shown_ = std::make_unique<WideConsoleOutput>(error_window);
     errors_ = errors_shown_.get();
-  } else if (PipesSpeakUtf8(facts)) {
+  } else if (facts.errors_is_pty || PipesSpeakUtf8(facts)) {
     errors_shown_ = std::make_unique<Utf8Output>(pipes.err);
     errors_ = errors_shown_.get();
   }

@@ -6,9 +6,10 @@
 // UTF-8 end the input; the program's CP949 bytes as they are otherwise, as a
 // Korean Windows (code page 949) reads them. An MSYS or Cygwin
 // pseudo-terminal (mintty, Git Bash) is served as a Linux terminal: UTF-8
-// both ways, and its input is typed by a person. Which stream is a console and
-// the code page are facts found once at start and passed in, so every
-// branch can be tested without changing the system's settings.
+// both ways, standard error included, and its input is typed by a person. Which
+// stream is a console and the code page are facts found once at start and
+// passed in, so every branch can be tested without changing the system's
+// settings.
 #ifndef PLATFORM_WINDOWS_CONSOLE_STREAMS_H_
 #define PLATFORM_WINDOWS_CONSOLE_STREAMS_H_
 
@@ -30,6 +31,8 @@ struct WindowsFacts {
   /// (mintty, Git Bash; msys_pty.h): UTF-8, typed by a person.
   bool input_is_pty = false;
   bool output_is_pty = false;
+  /// Standard error on such a pseudo-terminal: UTF-8 too.
+  bool errors_is_pty = false;
 };
 
 /// True when a pipe or a file speaks UTF-8 by `facts`.

@@ -158,27 +158,45 @@ TEST(ArgumentsOfTest, TheWideCommandLineAsCp949) {
 }
 
 // An MSYS or Cygwin pseudo-terminal (mintty, Git Bash) is read and written
-// in UTF-8 whatever the code page, and a person types at it.
+// in UTF-8 whatever the code page, standard error too, and a person types at
+// it. A stream that is not on it keeps the code page's rule.
 TEST(ConsoleStreamsTest, APseudoTerminalSpeaksUtf8AndIsTypedAt) {
   const std::string kUtf8 = "\xEA\xB0\x80";  // 가
-  for (const unsigned int code_page : {949u, 1252u, 65001u}) {
+  const struct {
+    unsigned int code_page;
+    bool output_is_pty;
+    std::string written;
+  } cases[] = {
+      {949, true, kUtf8},
+      {1252, true, kUtf8},
+      {65001, true, kUtf8},
+      {949, false, "가"},  // standard output to a file, 2> to the terminal
+  };
+  for (const auto& c : cases) {
     OneLineConsole window;
     OneLineConsole error_window;
     std::stringbuf piped(kUtf8 + "\n");
     StreamInput pipe_in(piped);
     std::stringbuf pipe_out;
     std::stringbuf pipe_err;
-    const WindowsFacts facts{false, false, false, code_page, true, true};
+    const WindowsFacts facts{false, false,           false, c.code_page,
+                             true,  c.output_is_pty, true};
+    const std::string what =
+        std::to_string(c.code_page) + " " + std::to_string(c.output_is_pty);
     {
       ConsoleStreams streams(window, error_window,
                              {pipe_in, pipe_out, pipe_err}, facts);
-      EXPECT_TRUE(streams.input().Interactive()) << code_page;
-      EXPECT_EQ(ReadAll(streams.input()), "가\n") << code_page;
+      EXPECT_TRUE(streams.input().Interactive()) << what;
+      EXPECT_EQ(ReadAll(streams.input()), "가\n") << what;
       std::ostream out(&streams.output());
       out << "가" << std::flush;
+      std::ostream err(&streams.errors());
+      err << "가" << std::flush;
     }
-    EXPECT_EQ(pipe_out.str(), kUtf8) << code_page;
-    EXPECT_EQ(window.shown, L"") << code_page;
+    EXPECT_EQ(pipe_out.str(), c.written) << what;
+    EXPECT_EQ(pipe_err.str(), kUtf8) << what;
+    EXPECT_EQ(window.shown, L"") << what;
+    EXPECT_EQ(error_window.shown, L"") << what;
   }
 }
 

@@ -195,5 +195,6 @@ std::unique_ptr<SystemConsole> OpenSystemConsole() {
                    IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)),
                    IsConsole(GetStdHandle(STD_ERROR_HANDLE)), GetACP(),
                    IsMsysPty(GetStdHandle(STD_INPUT_HANDLE)),
-                   IsMsysPty(GetStdHandle(STD_OUTPUT_HANDLE))});
+                   IsMsysPty(GetStdHandle(STD_OUTPUT_HANDLE)),
+                   IsMsysPty(GetStdHandle(STD_ERROR_HANDLE))});
 }

@@ -1,9 +1,10 @@
-// Runs a program with an MSYS pseudo-terminal's pipes for its standard input
-// and output, as mintty without ConPTY does: named pipes whose names say
-// so. This program's own standard input is handed to it, and what it writes
-// comes out on this program's standard output; the exit status is its. As a
-// terminal's, the input pipe stays open until the program ends, so the
-// program's input must end the session itself (q).
+// Runs a program with an MSYS pseudo-terminal's pipes for its standard
+// input, output and error, as mintty without ConPTY does: named pipes whose
+// names say so, standard error on the same pipe as the output. This program's
+// own standard input is handed to it, and what it writes comes out on this
+// program's standard output; the exit status is its. As a terminal's, the input
+// pipe stays open until the program ends, so the program's input must end the
+// session itself (q).
 //
 // usage: pty_pipes.exe PROGRAM
 #include <windows.h>
@@ -49,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = output;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = output;
   std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
