@@ -21,6 +21,13 @@ Korean name. With the output going to a file, the question before
 unsaved changes are lost must be shown in the console window, not written
 into the file.
 
+wine makes a console for a program started from a terminal, and that
+console serves the program alone, as one Windows makes for a program
+started from Explorer: at the end the program asks for a key, in the
+console window, and ends only once one is pressed (the key is typed where,
+had the program not waited for it, the terminal would echo it after the exit
+line). Started through cmd, which shares its console, it ends at once.
+
 usage: windows_console.py --wrapper "WINE ARGS" --tmux TMUX PROGRAM
 """
 
@@ -39,6 +46,10 @@ import harness  # noqa: E402
 TIMEOUT_SECONDS = 30
 WIDTH, HEIGHT = 120, 40
 EXIT_LINE = "[exit %s]"
+# The last words of a run in a console window of its own.
+PAUSE = "창을 닫으려면 아무 키나 누르세요. "
+# The key that ends the wait; the console does not echo it.
+PAUSE_KEY = "z"
 # Typed as keys, not text. The console echoes Ctrl-Z as ^Z, Ctrl-C not at all.
 CTRL = {"^C": "C-c", "^Z": "C-z"}
 NOT_ECHOED = {"^C"}
@@ -101,6 +112,13 @@ UNSAVED = """\
 """ % {"question": harness.QUESTION}
 
 
+# Started through cmd, which shares its console: q ends the run at once.
+QUIT = """\
+⟦banner⟧⟦menu⟧«q»
+프로그램을 종료합니다. 
+"""
+
+
 def normalized(text):
     lines = [line.rstrip() for line in text.split("\n")]
     while lines and not lines[-1]:
@@ -158,10 +176,18 @@ class Pane(harness.Tmux):
             self.keys("Enter")
 
 
-def run_session(args, session, folder, status=0):
+def windows_path(path):
+    """`path` as wine names it: the Linux root is drive Z."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def run_session(args, session, folder, status=0, through_cmd=False):
     """Failure messages of one session typed at the console, which must end
-    with `status`."""
-    program = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
+    with `status`: in a console of its own, once a key is pressed after the
+    pause; through cmd at once."""
+    program = shlex.split(args.wrapper) + (
+        ["cmd", "/c", windows_path(args.program)] if through_cmd
+        else [os.path.abspath(args.program)])
     command = 'stty -isig; %s; echo "%s"; exec sleep 600' % (
         shlex.join(program), EXIT_LINE % "$?")
     pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
@@ -178,6 +204,13 @@ def run_session(args, session, folder, status=0):
             pane.type(text)
             if text not in NOT_ECHOED:
                 shown += text
+        if not through_cmd:
+            shown += PAUSE
+            if not pane.wait_for(normalized(shown)):
+                return ["no pause: " + difference(normalized(shown),
+                                                  pane.screen())]
+            pane.text(PAUSE_KEY)
+            shown += "\n"
         expected = normalized(shown) + [EXIT_LINE % status]
         if pane.wait_for(expected):
             return []
@@ -244,6 +277,10 @@ def question_beside_a_file(args, results, folder):
             failures.append("the question never showed: " +
                             "\n".join(pane.screen()))
         pane.type("y\n")
+        if not pane.wait_until(lambda screen: PAUSE.rstrip() in screen):
+            failures.append("the pause never showed: " +
+                            "\n".join(pane.screen()))
+        pane.text(PAUSE_KEY)
         if not pane.wait_until(lambda screen: EXIT_LINE % 0 in screen):
             failures.append("no [exit 0]: " + "\n".join(pane.screen()))
     finally:
@@ -251,6 +288,7 @@ def question_beside_a_file(args, results, folder):
     with open(os.path.join(folder, "out.txt"), "rb") as file:
         written = file.read()
     if harness.QUESTION.rstrip().encode("cp949") in written or \
+            PAUSE.rstrip().encode("cp949") in written or \
             not written.endswith(harness.CLOSING.encode("cp949")[:-1] +
                                  b"\r\n"):
         failures.append("the file holds %r" % written[-200:])
@@ -267,15 +305,17 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         if results.wanted("add and list"):
             add_and_list(args, results, os.path.join(folder, "add"))
-        for name, session, status in (("cancel", CANCEL_AND_END, 0),
-                                      ("unsaved", UNSAVED, 0),
-                                      ("wine's Ctrl-C", WINE_CTRL_C, 1)):
+        for name, session, status, through_cmd in (
+                ("cancel", CANCEL_AND_END, 0, False),
+                ("unsaved", UNSAVED, 0, False),
+                ("wine's Ctrl-C", WINE_CTRL_C, 1, False),
+                ("through cmd, no pause", QUIT, 0, True)):
             if not results.wanted(name):
                 continue
             os.mkdir(os.path.join(folder, name))
             results.case(name, run_session(args, session,
                                            os.path.join(folder, name),
-                                           status))
+                                           status, through_cmd))
         if results.wanted("the question beside a file"):
             question_beside_a_file(args, results,
                                    os.path.join(folder, "beside"))

@@ -5,7 +5,8 @@
 // and a Ctrl-Z byte in piped input ends it); output gets its CR LF line ends
 // in the program's own buffer and is written in binary mode, a whole buffer
 // at a time. The arguments are taken from the wide command line, so a
-// Korean one is right whatever the code page.
+// Korean one is right whatever the code page. A console window made for the
+// program alone waits for a key before it closes (closing_pause.h).
 #include "platform/system_console.h"
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "platform/descriptor_streams.h"
+#include "platform/windows/closing_pause.h"
 #include "platform/windows/console_streams.h"
 #include "platform/windows/crlf_output.h"
 #include "platform/windows/msys_pty.h"
@@ -90,6 +92,44 @@ class Win32Console : public WideConsole {
   HANDLE out_;
 };
 
+// The console's input as the pause before the window closes reads it: one
+// input event at a time, or the Ctrl-C handler's news.
+class Win32PausingConsole : public PausingConsole {
+ public:
+  explicit Win32PausingConsole(HANDLE in) : in_(in) {}
+
+  unsigned long AttachedProcesses() override {
+    // The count comes back even when the list does not fit.
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2);
+  }
+  void DropTypedAhead() override {
+    FlushConsoleInputBuffer(in_);
+    static_cast<void>(Interrupted(0));
+  }
+  Event NextEvent() override {
+    const HANDLE handles[] = {in_, g_interrupt};
+    const DWORD waited = WaitForMultipleObjects(g_interrupt != nullptr ? 2 : 1,
+                                                handles, FALSE, INFINITE);
+    if (waited == WAIT_OBJECT_0 + 1) {
+      ResetEvent(g_interrupt);
+      return Event::kKeyPressed;
+    }
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (waited != WAIT_OBJECT_0 || !ReadConsoleInputW(in_, &record, 1, &got) ||
+        got == 0) {
+      return Event::kGone;
+    }
+    return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown
+               ? Event::kKeyPressed
+               : Event::kOther;
+  }
+
+ private:
+  HANDLE in_;
+};
+
 // The console window's screen (CONOUT$), whatever standard output is, open
 // while this lasts.
 class ConsoleScreen {
@@ -135,6 +175,18 @@ class WindowsConsole : public SystemConsole {
       g_interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       if (g_interrupt != nullptr) SetConsoleCtrlHandler(OnControlKey, TRUE);
     }
+    // The pause shows its prompt where the questions go, never in a file.
+    pauses_ = facts.input_is_console &&
+              (facts.output_is_console || questions_ != nullptr);
+  }
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  // main() has written its last message when its console goes, so this is
+  // where a window of the program's own waits for a key to be read.
+  ~WindowsConsole() override {
+    if (!pauses_) return;
+    Win32PausingConsole console(GetStdHandle(STD_INPUT_HANDLE));
+    PauseIfWindowIsOwn(console, questions());
   }
 
   InputSource& input() override { return streams_.input(); }
@@ -185,6 +237,7 @@ class WindowsConsole : public SystemConsole {
   std::unique_ptr<ConsoleScreen> screen_;
   std::unique_ptr<Win32Console> question_window_;
   std::unique_ptr<WideConsoleOutput> questions_;
+  bool pauses_ = false;
 };
 
 }  // namespace
