@@ -6,9 +6,21 @@
 #include "input/answer_sizes.h"
 #include "records/field_writer.h"
 
+EmployeeManager::EmployeeManager(EmployeeStore& store, InputSource& in,
+                                 std::ostream& out, std::ostream& err,
+                                 NameSpelling fileNames)
+    : store(store),
+      fileNameSpelling(fileNames),
+      consoleOut(out),
+      consoleErr(err),
+      consoleIn(in, out),
+      fileName(std::make_unique<char[]>(kFileNameSize)) {}
+
 EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
                                  std::ostream& err, NameSpelling fileNames)
-    : fileNameSpelling(fileNames),
+    : ownStore(std::make_unique<MemoryStore>()),
+      store(*ownStore),
+      fileNameSpelling(fileNames),
       consoleOut(out),
       consoleErr(err),
       consoleIn(in, out),
@@ -17,51 +29,54 @@ EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
 EmployeeManager::~EmployeeManager() = default;
 
 void EmployeeManager::Append(std::unique_ptr<Employee> employee) {
-  items.Append(std::move(employee));
+  store.Append(std::move(employee));
   unsavedChanges = true;
 }
 
-std::int32_t EmployeeManager::FindByName(const char* name) const {
-  return items.FindByName(name);
+std::optional<EmployeeHandle> EmployeeManager::FindByName(const char* name) {
+  return store.FindByName(name);
 }
 
-const Employee* EmployeeManager::EmployeeAt(std::int32_t index) const {
-  return items[index];
+const Employee* EmployeeManager::EmployeeAt(const EmployeeHandle& found) {
+  return &store.EmployeeAt(found);
 }
 
-void EmployeeManager::RemoveAt(std::int32_t index) {
-  items.RemoveAt(index);
+void EmployeeManager::RemoveAt(const EmployeeHandle& found) {
+  store.RemoveAt(found);
   unsavedChanges = true;
 }
 
-void EmployeeManager::SetAddressAt(std::int32_t index, const char* address) {
-  items[index]->SetAddress(address);
+void EmployeeManager::SetAddressAt(const EmployeeHandle& found,
+                                   const char* address) {
+  store.SetAddressAt(found, address);
   unsavedChanges = true;
 }
 
-void EmployeeManager::SetSalaryAt(std::int32_t index, std::int32_t salary) {
-  KindCast<RegularEmployee>(*items[index]).SetSalary(salary);
+void EmployeeManager::SetSalaryAt(const EmployeeHandle& found,
+                                  std::int32_t salary) {
+  store.SetSalaryAt(found, salary);
   unsavedChanges = true;
 }
 
-void EmployeeManager::SetDaysWorkedAt(std::int32_t index, std::int32_t days) {
-  KindCast<TemporaryEmployee>(*items[index]).SetDaysWorked(days);
+void EmployeeManager::SetDaysWorkedAt(const EmployeeHandle& found,
+                                      std::int32_t days) {
+  store.SetDaysWorkedAt(found, days);
   unsavedChanges = true;
 }
 
-void EmployeeManager::SetSalesVolumeAt(std::int32_t index,
+void EmployeeManager::SetSalesVolumeAt(const EmployeeHandle& found,
                                        std::int32_t volume) {
-  KindCast<SalesEmployee>(*items[index]).SetSalesVolume(volume);
+  store.SetSalesVolumeAt(found, volume);
   unsavedChanges = true;
 }
 
 void EmployeeManager::SetDailyWage(std::int32_t wage) {
-  TemporaryEmployee::SetDailyWage(wage);
+  store.SetDailyWage(wage);
   unsavedChanges = true;
 }
 
 void EmployeeManager::SetCommissionRate(std::int32_t rate) {
-  SalesEmployee::SetCommissionRate(rate);
+  store.SetCommissionRate(rate);
   unsavedChanges = true;
 }
 
@@ -70,11 +85,16 @@ void EmployeeManager::PrintTable(std::ostream& out) const {
          "[ 급여액 ]\n";
   // Rows go into the stream's buffer; one flush at the end hands them on in
   // as few writes as the buffer allows.
-  std::int32_t index = 0;
-  items.ForEach([&out, &index](const Employee& employee) {
-    FieldWriter(out).Text("[").Right(index++, 2, "] ");
-    employee.PrintRecord(out);
-    out.put('\n');
-  });
+  struct Printer : TableRows {
+    explicit Printer(std::ostream& out) : out(out) {}
+    void Row(std::int64_t position, const Employee& employee,
+             const PayRates& rates) override {
+      FieldWriter(out).Text("[").Right(position, 2, "] ");
+      employee.PrintRecord(out, rates);
+      out.put('\n');
+    }
+    std::ostream& out;
+  } printer(out);
+  store.ListAll(printer);
   out.flush();
 }

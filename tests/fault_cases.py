@@ -487,7 +487,8 @@ EMOJI_NAMES = "5\ncafé.txt\n5\ncaf\U0001F600.txt\nq\n".encode("utf-8")
 
 def traced(log_path):
     """strace's lines as (call, first argument, the rest, result)."""
-    with open(log_path) as f:
+    # strace words its errors in the locale, which may be CP949 text.
+    with open(log_path, errors="surrogateescape") as f:
         for line in f:
             match = STRACE_LINE.match(line)
             if match:
