@@ -73,7 +73,7 @@ void EmployeeManager::ChangeAddress(const EmployeeHandle& found) {
   const std::optional<String> address =
       consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;
-  SetAddressAt(found, address->CStr());
+  if (!SetAddressAt(found, address->CStr())) return;
   const Employee* const employee = EmployeeAt(found);
   consoleOut << employee->Name() << "의 주소가 " << employee->Address()
              << "으로 변경되었습니다.\n";
@@ -83,7 +83,7 @@ void EmployeeManager::ChangeSalary(const EmployeeHandle& found) {
   const std::optional<std::int32_t> salary =
       consoleIn.AskNumber("변경기본급여(만원) >>");
   if (!salary) return;
-  SetSalaryAt(found, *salary);
+  if (!SetSalaryAt(found, *salary)) return;
   const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 기본급여(만원)가" << employee.GetSalary()
              << "만원으로 변경되었습니다.\n";
@@ -93,7 +93,7 @@ void EmployeeManager::ChangeDaysWorked(const EmployeeHandle& found) {
   const std::optional<std::int32_t> days =
       consoleIn.AskNumber("변경 일한 날수 >>");
   if (!days) return;
-  SetDaysWorkedAt(found, *days);
+  if (!SetDaysWorkedAt(found, *days)) return;
   const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 일한 날수가" << employee.GetDaysWorked()
              << "(일)로 변경되었습니다.\n";
@@ -104,7 +104,7 @@ void EmployeeManager::ChangeDailyWage(const EmployeeHandle&) {
   const std::optional<std::int32_t> wage =
       consoleIn.AskNumber("변경 임금(만원) >>");
   if (!wage) return;
-  SetDailyWage(*wage);
+  if (!SetDailyWage(*wage)) return;
   consoleOut << Rates().dailyWage << "(만원)으로 변경되었습니다.\n";
 }
 
@@ -112,7 +112,7 @@ void EmployeeManager::ChangeSalesVolume(const EmployeeHandle& found) {
   const std::optional<std::int32_t> volume =
       consoleIn.AskNumber("변경 판매량 >>");
   if (!volume) return;
-  SetSalesVolumeAt(found, *volume);
+  if (!SetSalesVolumeAt(found, *volume)) return;
   const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 판매량이" << employee.GetSalesVolume()
              << "으로 변경되었습니다.\n";
@@ -124,7 +124,7 @@ void EmployeeManager::ChangeCommissionRate(const EmployeeHandle&) {
   const std::optional<std::int32_t> rate =
       consoleIn.AskNumber("변경 판매수당 >>");
   if (!rate) return;
-  SetCommissionRate(*rate);
+  if (!SetCommissionRate(*rate)) return;
   consoleOut << static_cast<std::int32_t>(Rates().commissionRate)
              << "(만원)으로 변경되었습니다.\n";
 }

@@ -11,6 +11,10 @@
 
 namespace {
 
+// A table saved over the register file, or one of the files SQLite keeps
+// beside it, would destroy the register.
+constexpr char kOpenRegister[] = "is the open register's file";
+
 // The typed name as it is echoed: a control byte would act on a terminal
 // instead of being seen, so it shows as "?" in a pipe too.
 void EchoName(std::ostream& out, const char* name) {
@@ -37,6 +41,8 @@ void EmployeeManager::SaveEmployees() {
   SaveResult result{SaveEnd::kFailed, std::strerror(ENAMETOOLONG)};
   if (consoleIn.LineHadReplacement()) {
     result.reason = save_reason::kInvalidName;
+  } else if (store.HoldsFile(fileName.get(), fileNameSpelling)) {
+    result.reason = kOpenRegister;
   } else if (!consoleIn.LineWasCut()) {
     result = SaveFile(fileName.get(), fileNameSpelling,
                       [this](std::ostream& file) { PrintTable(file); },

@@ -32,6 +32,6 @@ void EmployeeManager::DeleteEmployee() {
       "삭제할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
   if (!found) return;
   const String name = EmployeeAt(*found)->GetName();
-  RemoveAt(*found);
+  if (!RemoveAt(*found)) return;
   consoleOut << name << "의 정보가 삭제되었습니다. \n";
 }

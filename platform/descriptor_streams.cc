@@ -1,12 +1,21 @@
 #include "platform/descriptor_streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/wait_watch.h"
+
 namespace {
 
 constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
+
+// Only a write to a regular file never waits for a reader.
+bool MayWaitOn(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode);
+}
 
 }  // namespace
 
@@ -15,6 +24,7 @@ int FdInput::underflow() {
   // Asked again after the end, a terminal would wait for a new line.
   if (ended_) return traits_type::eof();
   for (;;) {
+    MayWait();
     const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
     if (got > 0) {
       setg(buffer_, buffer_, buffer_ + got);
@@ -36,6 +46,7 @@ std::streamsize FdInput::showmanyc() { return ended_ ? -1 : 0; }
 
 FdOutput::FdOutput(int descriptor)
     : descriptor_(descriptor),
+      may_wait_(descriptor >= 0 && MayWaitOn(descriptor)),
       buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }
@@ -45,6 +56,7 @@ FdOutput::~FdOutput() { WriteOut(); }
 void FdOutput::Reopen(int descriptor) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
   descriptor_ = descriptor;
+  may_wait_ = MayWaitOn(descriptor);
   error_ = 0;
 }
 
@@ -71,6 +83,7 @@ void FdOutput::WriteOut() {
       error_ = EINTR;
       break;
     }
+    if (may_wait_) MayWait();
     const ssize_t written = write(descriptor_, next, pptr() - next);
     if (written > 0) {
       next += written;

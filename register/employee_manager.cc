@@ -28,9 +28,25 @@ EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
 
 EmployeeManager::~EmployeeManager() = default;
 
-void EmployeeManager::Append(std::unique_ptr<Employee> employee) {
-  store.Append(std::move(employee));
-  unsavedChanges = true;
+bool EmployeeManager::Made(ChangeOutcome outcome) {
+  switch (outcome) {
+    case ChangeOutcome::kDone:
+      unsavedChanges = true;
+      return true;
+    case ChangeOutcome::kStale:
+      consoleOut << "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
+                    "삭제했습니다. \n";
+      break;
+    case ChangeOutcome::kFailed:
+      consoleOut << "변경 내용을 기록하지 못했습니다. \n";
+      somethingUndone = true;
+      break;
+  }
+  return false;
+}
+
+bool EmployeeManager::Append(std::unique_ptr<Employee> employee) {
+  return Made(store.Append(std::move(employee)));
 }
 
 std::optional<EmployeeHandle> EmployeeManager::FindByName(const char* name) {
@@ -41,46 +57,39 @@ const Employee* EmployeeManager::EmployeeAt(const EmployeeHandle& found) {
   return &store.EmployeeAt(found);
 }
 
-void EmployeeManager::RemoveAt(const EmployeeHandle& found) {
-  store.RemoveAt(found);
-  unsavedChanges = true;
+bool EmployeeManager::RemoveAt(const EmployeeHandle& found) {
+  return Made(store.RemoveAt(found));
 }
 
-void EmployeeManager::SetAddressAt(const EmployeeHandle& found,
+bool EmployeeManager::SetAddressAt(const EmployeeHandle& found,
                                    const char* address) {
-  store.SetAddressAt(found, address);
-  unsavedChanges = true;
+  return Made(store.SetAddressAt(found, address));
 }
 
-void EmployeeManager::SetSalaryAt(const EmployeeHandle& found,
+bool EmployeeManager::SetSalaryAt(const EmployeeHandle& found,
                                   std::int32_t salary) {
-  store.SetSalaryAt(found, salary);
-  unsavedChanges = true;
+  return Made(store.SetSalaryAt(found, salary));
 }
 
-void EmployeeManager::SetDaysWorkedAt(const EmployeeHandle& found,
+bool EmployeeManager::SetDaysWorkedAt(const EmployeeHandle& found,
                                       std::int32_t days) {
-  store.SetDaysWorkedAt(found, days);
-  unsavedChanges = true;
+  return Made(store.SetDaysWorkedAt(found, days));
 }
 
-void EmployeeManager::SetSalesVolumeAt(const EmployeeHandle& found,
+bool EmployeeManager::SetSalesVolumeAt(const EmployeeHandle& found,
                                        std::int32_t volume) {
-  store.SetSalesVolumeAt(found, volume);
-  unsavedChanges = true;
+  return Made(store.SetSalesVolumeAt(found, volume));
 }
 
-void EmployeeManager::SetDailyWage(std::int32_t wage) {
-  store.SetDailyWage(wage);
-  unsavedChanges = true;
+bool EmployeeManager::SetDailyWage(std::int32_t wage) {
+  return Made(store.SetDailyWage(wage));
 }
 
-void EmployeeManager::SetCommissionRate(std::int32_t rate) {
-  store.SetCommissionRate(rate);
-  unsavedChanges = true;
+bool EmployeeManager::SetCommissionRate(std::int32_t rate) {
+  return Made(store.SetCommissionRate(rate));
 }
 
-void EmployeeManager::PrintTable(std::ostream& out) const {
+bool EmployeeManager::PrintTable(std::ostream& out) const {
   out << "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
          "[ 급여액 ]\n";
   // Rows go into the stream's buffer; one flush at the end hands them on in
@@ -95,6 +104,7 @@ void EmployeeManager::PrintTable(std::ostream& out) const {
     }
     std::ostream& out;
   } printer(out);
-  store.ListAll(printer);
+  const bool whole = store.ListAll(printer);
   out.flush();
+  return whole;
 }

@@ -35,30 +35,35 @@ class EmployeeManager {
 
   // Storage and list operations: register/employee_manager.cc.
 
+  // Each change returns whether it was made. When it was not, the user has
+  // been told: the employee found was changed or removed by another run
+  // meanwhile, or the change could not be written.
+
   /// Takes ownership of `employee` and stores it after the others; throws
   /// std::bad_alloc, changing nothing, when the storage cannot grow.
-  void Append(std::unique_ptr<Employee> employee);
+  bool Append(std::unique_ptr<Employee> employee);
   /// The first employee, in the order added, named exactly `name`.
   std::optional<EmployeeHandle> FindByName(const char* name);
   /// The employee the latest FindByName found, as changed since.
   const Employee* EmployeeAt(const EmployeeHandle& found);
   /// Destroys the employee found; the later ones move up by one.
-  void RemoveAt(const EmployeeHandle& found);
-  void SetAddressAt(const EmployeeHandle& found, const char* address);
+  bool RemoveAt(const EmployeeHandle& found);
+  bool SetAddressAt(const EmployeeHandle& found, const char* address);
   /// For a regular or sales employee only.
-  void SetSalaryAt(const EmployeeHandle& found, std::int32_t salary);
+  bool SetSalaryAt(const EmployeeHandle& found, std::int32_t salary);
   /// For a temporary employee only.
-  void SetDaysWorkedAt(const EmployeeHandle& found, std::int32_t days);
+  bool SetDaysWorkedAt(const EmployeeHandle& found, std::int32_t days);
   /// For a sales employee only.
-  void SetSalesVolumeAt(const EmployeeHandle& found, std::int32_t volume);
+  bool SetSalesVolumeAt(const EmployeeHandle& found, std::int32_t volume);
   /// The two class-wide rates as they are now.
   PayRates Rates() const { return store.Rates(); }
   /// Changes the pay of every temporary employee.
-  void SetDailyWage(std::int32_t wage);
+  bool SetDailyWage(std::int32_t wage);
   /// Changes the pay of every sales employee.
-  void SetCommissionRate(std::int32_t rate);
-  /// Writes the header and one numbered row per employee.
-  void PrintTable(std::ostream& out) const;
+  bool SetCommissionRate(std::int32_t rate);
+  /// Writes the header and one numbered row per employee; false when the
+  /// store could not give every row (it has said why).
+  bool PrintTable(std::ostream& out) const;
 
   /// True when an employee or a rate was changed, added or removed since the
   /// last MarkSaved().
@@ -117,6 +122,10 @@ class EmployeeManager {
   void ChangeDailyWage(const EmployeeHandle& found);
   void ChangeSalesVolume(const EmployeeHandle& found);
   void ChangeCommissionRate(const EmployeeHandle& found);
+
+  // Tells the user what became of a change that was not made, and notes it
+  // as undone; true for one that was.
+  bool Made(ChangeOutcome outcome);
 
   // The store of the constructor without one; null otherwise.
   std::unique_ptr<MemoryStore> ownStore;

@@ -170,6 +170,38 @@ TEST_F(RegisterTest, SettersChangeTheEmployeeAtTheIndex) {
   EXPECT_NE(Table().find(" 130만원\n"), std::string::npos);
 }
 
+// A change the store does not make is told where the dialogue's messages
+// go, and leaves nothing unsaved; only a failure is something undone.
+TEST_F(RegisterTest, AChangeNotMadeIsTold) {
+  struct Refusing : MemoryStore {
+    ChangeOutcome SetAddressAt(const EmployeeHandle&, const char*) override {
+      return outcome;
+    }
+    ChangeOutcome outcome = ChangeOutcome::kDone;
+  } refusing;
+  EmployeeManager refused(refusing, keyboard, console, console);
+  refused.Append(Regular("a"));
+  refused.MarkSaved();
+  const struct {
+    ChangeOutcome outcome;
+    const char* told;
+    bool undone;
+  } cases[] = {
+      {ChangeOutcome::kStale,
+       "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 삭제했습니다. \n",
+       false},
+      {ChangeOutcome::kFailed, "변경 내용을 기록하지 못했습니다. \n", true},
+  };
+  for (const auto& c : cases) {
+    console.str("");
+    refusing.outcome = c.outcome;
+    EXPECT_FALSE(refused.SetAddressAt(*refused.FindByName("a"), "b"));
+    EXPECT_EQ(console.str(), c.told);
+    EXPECT_FALSE(refused.HasUnsavedChanges());
+    EXPECT_EQ(refused.LeftSomethingUndone(), c.undone);
+  }
+}
+
 // Each register has rates of its own.
 TEST_F(RegisterTest, RatesBelongToTheRegister) {
   manager.SetDailyWage(7);

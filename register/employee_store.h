@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/file_names.h"
 #include "records/employee.h"
 
 /// The employee a search found: where he is, and which state of his record.
@@ -22,6 +23,17 @@ struct EmployeeHandle {
   std::int64_t key = 0;
   /// The record's version when found; 0 where the store keeps none.
   std::int64_t version = 0;
+};
+
+/// How a change to the store ended.
+enum class ChangeOutcome {
+  kDone,
+  /// The employee found is not as he was when found: another run changed or
+  /// removed him since. Nothing was changed.
+  kStale,
+  /// It could not be written, and the store has said why; nothing of it was
+  /// kept.
+  kFailed,
 };
 
 /// Receives the rows of the table in order, with the rates their pay is
@@ -41,7 +53,7 @@ class EmployeeStore {
 
   /// Takes `employee` after the last one. Throws std::bad_alloc, changing
   /// nothing, when there is no memory for it.
-  virtual void Append(std::unique_ptr<Employee> employee) = 0;
+  virtual ChangeOutcome Append(std::unique_ptr<Employee> employee) = 0;
   /// The first employee, in the order added, named exactly `name`.
   virtual std::optional<EmployeeHandle> FindByName(const char* name) = 0;
   /// The employee `found` names, as FindByName found him and as the changes
@@ -49,29 +61,41 @@ class EmployeeStore {
   /// latest FindByName.
   virtual const Employee& EmployeeAt(const EmployeeHandle& found) = 0;
   /// Destroys the employee; those after him move up by one.
-  virtual void RemoveAt(const EmployeeHandle& found) = 0;
-  virtual void SetAddressAt(const EmployeeHandle& found,
-                            const char* address) = 0;
+  virtual ChangeOutcome RemoveAt(const EmployeeHandle& found) = 0;
+  virtual ChangeOutcome SetAddressAt(const EmployeeHandle& found,
+                                     const char* address) = 0;
   /// For a regular or sales employee only.
-  virtual void SetSalaryAt(const EmployeeHandle& found,
-                           std::int32_t salary) = 0;
+  virtual ChangeOutcome SetSalaryAt(const EmployeeHandle& found,
+                                    std::int32_t salary) = 0;
   /// For a temporary employee only.
-  virtual void SetDaysWorkedAt(const EmployeeHandle& found,
-                               std::int32_t days) = 0;
+  virtual ChangeOutcome SetDaysWorkedAt(const EmployeeHandle& found,
+                                        std::int32_t days) = 0;
   /// For a sales employee only.
-  virtual void SetSalesVolumeAt(const EmployeeHandle& found,
-                                std::int32_t volume) = 0;
+  virtual ChangeOutcome SetSalesVolumeAt(const EmployeeHandle& found,
+                                         std::int32_t volume) = 0;
 
   /// The class-wide rates as they are now.
   virtual PayRates Rates() = 0;
   /// Changes the pay of every temporary employee.
-  virtual void SetDailyWage(std::int32_t wage) = 0;
+  virtual ChangeOutcome SetDailyWage(std::int32_t wage) = 0;
   /// Changes the pay of every sales employee; the rate becomes a whole
   /// number.
-  virtual void SetCommissionRate(std::int32_t rate) = 0;
+  virtual ChangeOutcome SetCommissionRate(std::int32_t rate) = 0;
 
-  /// Gives `rows` every employee in order, with the rates of the same moment.
-  virtual void ListAll(TableRows& rows) = 0;
+  /// Gives `rows` every employee in order, with the rates of the same
+  /// moment; false when they could not all be read (the store has said
+  /// why).
+  virtual bool ListAll(TableRows& rows) = 0;
+
+  /// True when every change is kept beyond the run, so that nothing is
+  /// ever left unsaved.
+  virtual bool KeepsChanges() const { return false; }
+  /// True when the typed `cp949_name`, spelled as `spelling` says, is a
+  /// file the store itself is kept in.
+  virtual bool HoldsFile(const char* /*cp949_name*/,
+                         NameSpelling /*spelling*/) const {
+    return false;
+  }
 };
 
 #endif  // REGISTER_EMPLOYEE_STORE_H_

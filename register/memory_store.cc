@@ -2,8 +2,9 @@
 
 #include <utility>
 
-void MemoryStore::Append(std::unique_ptr<Employee> employee) {
+ChangeOutcome MemoryStore::Append(std::unique_ptr<Employee> employee) {
   items.Append(std::move(employee));
+  return ChangeOutcome::kDone;
 }
 
 // Nothing else changes the register of this run between a search and the
@@ -18,33 +19,39 @@ const Employee& MemoryStore::EmployeeAt(const EmployeeHandle& found) {
   return At(found);
 }
 
-void MemoryStore::RemoveAt(const EmployeeHandle& found) {
+ChangeOutcome MemoryStore::RemoveAt(const EmployeeHandle& found) {
   items.RemoveAt(static_cast<std::int32_t>(found.key));
+  return ChangeOutcome::kDone;
 }
 
-void MemoryStore::SetAddressAt(const EmployeeHandle& found,
-                               const char* address) {
+ChangeOutcome MemoryStore::SetAddressAt(const EmployeeHandle& found,
+                                        const char* address) {
   At(found).SetAddress(address);
+  return ChangeOutcome::kDone;
 }
 
-void MemoryStore::SetSalaryAt(const EmployeeHandle& found,
-                              std::int32_t salary) {
+ChangeOutcome MemoryStore::SetSalaryAt(const EmployeeHandle& found,
+                                       std::int32_t salary) {
   KindCast<RegularEmployee>(At(found)).SetSalary(salary);
+  return ChangeOutcome::kDone;
 }
 
-void MemoryStore::SetDaysWorkedAt(const EmployeeHandle& found,
-                                  std::int32_t days) {
+ChangeOutcome MemoryStore::SetDaysWorkedAt(const EmployeeHandle& found,
+                                           std::int32_t days) {
   KindCast<TemporaryEmployee>(At(found)).SetDaysWorked(days);
+  return ChangeOutcome::kDone;
 }
 
-void MemoryStore::SetSalesVolumeAt(const EmployeeHandle& found,
-                                   std::int32_t volume) {
+ChangeOutcome MemoryStore::SetSalesVolumeAt(const EmployeeHandle& found,
+                                            std::int32_t volume) {
   KindCast<SalesEmployee>(At(found)).SetSalesVolume(volume);
+  return ChangeOutcome::kDone;
 }
 
-void MemoryStore::ListAll(TableRows& rows) {
+bool MemoryStore::ListAll(TableRows& rows) {
   std::int64_t position = 0;
   items.ForEach([&rows, &position, this](const Employee& employee) {
     rows.Row(position++, employee, rates);
   });
+  return true;
 }

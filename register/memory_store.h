@@ -11,7 +11,8 @@
 #include "register/employee_store.h"
 
 /// The employees in slots of this run's memory, a handle's key their
-/// position; the rates start as every run's do.
+/// position; the rates start as every run's do. Nothing else changes it, so
+/// no change is ever stale, and only running out of memory can fail.
 class MemoryStore : public EmployeeStore {
  public:
   MemoryStore() = default;
@@ -23,21 +24,28 @@ class MemoryStore : public EmployeeStore {
   /// register.
   std::int32_t Capacity() const { return items.Capacity(); }
 
-  void Append(std::unique_ptr<Employee> employee) override;
+  ChangeOutcome Append(std::unique_ptr<Employee> employee) override;
   std::optional<EmployeeHandle> FindByName(const char* name) override;
   const Employee& EmployeeAt(const EmployeeHandle& found) override;
-  void RemoveAt(const EmployeeHandle& found) override;
-  void SetAddressAt(const EmployeeHandle& found, const char* address) override;
-  void SetSalaryAt(const EmployeeHandle& found, std::int32_t salary) override;
-  void SetDaysWorkedAt(const EmployeeHandle& found, std::int32_t days) override;
-  void SetSalesVolumeAt(const EmployeeHandle& found,
-                        std::int32_t volume) override;
+  ChangeOutcome RemoveAt(const EmployeeHandle& found) override;
+  ChangeOutcome SetAddressAt(const EmployeeHandle& found,
+                             const char* address) override;
+  ChangeOutcome SetSalaryAt(const EmployeeHandle& found,
+                            std::int32_t salary) override;
+  ChangeOutcome SetDaysWorkedAt(const EmployeeHandle& found,
+                                std::int32_t days) override;
+  ChangeOutcome SetSalesVolumeAt(const EmployeeHandle& found,
+                                 std::int32_t volume) override;
   PayRates Rates() override { return rates; }
-  void SetDailyWage(std::int32_t wage) override { rates.dailyWage = wage; }
-  void SetCommissionRate(std::int32_t rate) override {
-    rates.commissionRate = rate;
+  ChangeOutcome SetDailyWage(std::int32_t wage) override {
+    rates.dailyWage = wage;
+    return ChangeOutcome::kDone;
   }
-  void ListAll(TableRows& rows) override;
+  ChangeOutcome SetCommissionRate(std::int32_t rate) override {
+    rates.commissionRate = rate;
+    return ChangeOutcome::kDone;
+  }
+  bool ListAll(TableRows& rows) override;
 
  private:
   Employee& At(const EmployeeHandle& found) const {

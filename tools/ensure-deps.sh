@@ -24,7 +24,7 @@ set -euo pipefail
 # command is on the PATH counts as present even when it came from elsewhere.
 packages_of() {
   case $1 in
-    build) echo g++:g++ cmake:cmake make:make libedit-dev ;;
+    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev ;;
     test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace ;;
     python) echo python3:python3 ;;
     bench) echo python3:python3 sqlite3:sqlite3 ;;
