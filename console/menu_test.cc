@@ -211,6 +211,21 @@ TEST(LeftUndoneTest, OnlyWhatTheInputAskedAndDidNotGet) {
   }
 }
 
+// A register kept in a file has nothing unsaved: q at a terminal quits.
+TEST(UnsavedChangesTest, AKeptRegisterAsksNothing) {
+  struct Kept : MemoryStore {
+    bool KeepsChanges() const override { return true; }
+  } kept;
+  ScriptedSource keyboard({{"q\n", kEnd}}, 4096, true);
+  std::ostringstream screen;
+  EmployeeManager manager(kept, keyboard, screen, screen);
+  manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                   Date(2007, 3, 5), 150));
+  ASSERT_TRUE(manager.HasUnsavedChanges());
+  EXPECT_EQ(manager.Run(), 0);
+  EXPECT_EQ(screen.str(), kBanner + kMenu + kClosing);
+}
+
 TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
   std::stringbuf typed;
   StreamInput keyboard(typed);

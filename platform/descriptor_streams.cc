@@ -1,21 +1,15 @@
 #include "platform/descriptor_streams.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/wait_check.h"
 #include "platform/wait_watch.h"
 
 namespace {
 
 constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
-
-// Only a write to a regular file never waits for a reader.
-bool MayWaitOn(int descriptor) {
-  struct stat status {};
-  return fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode);
-}
 
 }  // namespace
 
@@ -24,7 +18,7 @@ int FdInput::underflow() {
   // Asked again after the end, a terminal would wait for a new line.
   if (ended_) return traits_type::eof();
   for (;;) {
-    MayWait();
+    if (WaitsWatched() && ReadMayWait(descriptor_)) MayWait();
     const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
     if (got > 0) {
       setg(buffer_, buffer_, buffer_ + got);
@@ -46,7 +40,6 @@ std::streamsize FdInput::showmanyc() { return ended_ ? -1 : 0; }
 
 FdOutput::FdOutput(int descriptor)
     : descriptor_(descriptor),
-      may_wait_(descriptor >= 0 && MayWaitOn(descriptor)),
       buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }
@@ -56,7 +49,6 @@ FdOutput::~FdOutput() { WriteOut(); }
 void FdOutput::Reopen(int descriptor) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
   descriptor_ = descriptor;
-  may_wait_ = MayWaitOn(descriptor);
   error_ = 0;
 }
 
@@ -83,8 +75,9 @@ void FdOutput::WriteOut() {
       error_ = EINTR;
       break;
     }
-    if (may_wait_) MayWait();
-    const ssize_t written = write(descriptor_, next, pptr() - next);
+    const std::size_t size = static_cast<std::size_t>(pptr() - next);
+    if (WaitsWatched() && WriteMayWait(descriptor_, size)) MayWait();
+    const ssize_t written = write(descriptor_, next, size);
     if (written > 0) {
       next += written;
     } else if (written == 0) {

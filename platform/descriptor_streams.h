@@ -57,8 +57,6 @@ class FdOutput : public std::streambuf {
   void WriteOut();
 
   int descriptor_;
-  // Whether a write may wait for a reader (anything but a regular file).
-  bool may_wait_;
   int error_ = 0;
   bool (*stop_)() = nullptr;
   // On the heap: when memory runs out, failing to get it is an error the

@@ -19,6 +19,7 @@ inline constexpr int kRow = 100;
 inline constexpr int kDone = 101;
 inline constexpr int kOpenReadWrite = 0x00000002;
 inline constexpr int kOpenCreate = 0x00000004;
+inline constexpr int kOpenNoMutex = 0x00008000;
 inline constexpr int kTypeNull = 5;
 /// The oldest library the register's schema and statements work with.
 inline constexpr int kOldestVersion = 3023000;

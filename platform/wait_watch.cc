@@ -9,6 +9,8 @@ bool telling = false;
 
 void WatchWaits(WaitWatcher* watcher) { watching = watcher; }
 
+bool WaitsWatched() { return watching != nullptr && !telling; }
+
 void MayWait() {
   if (watching == nullptr || telling) return;
   telling = true;

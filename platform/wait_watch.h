@@ -17,6 +17,10 @@ class WaitWatcher {
 /// Makes `watcher` the one told, or none when null.
 void WatchWaits(WaitWatcher* watcher);
 
+/// True while a watcher is to be told, and so it is worth asking whether
+/// the program may wait at all.
+bool WaitsWatched();
+
 /// Tells the watcher, if there is one, that the program may wait next. What
 /// the watcher does then (it may write on standard error) tells nobody again.
 void MayWait();

@@ -17,7 +17,7 @@ inline constexpr char kCreate[] =
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " version INTEGER NOT NULL DEFAULT 1 CHECK(typeof(version) = 'integer'),"
     " kind INTEGER NOT NULL CHECK(typeof(kind) = 'integer' AND"
-    "  kind IN (1, 2, 3)),"
+    "  kind BETWEEN 1 AND 3),"
     " name BLOB NOT NULL CHECK(typeof(name) = 'blob' AND length(name) <= 9),"
     " resident_number BLOB NOT NULL CHECK(typeof(resident_number) = 'blob'"
     "  AND length(resident_number) <= 19),"
@@ -72,7 +72,7 @@ inline constexpr char kSetAddress[] =
     " WHERE id = ?1 AND version = ?2";
 inline constexpr char kSetSalary[] =
     "UPDATE employee SET salary = ?3, version = version + 1"
-    " WHERE id = ?1 AND version = ?2 AND kind IN (1, 3)";
+    " WHERE id = ?1 AND version = ?2 AND kind <> 2";
 inline constexpr char kSetDaysWorked[] =
     "UPDATE employee SET days_worked = ?3, version = version + 1"
     " WHERE id = ?1 AND version = ?2 AND kind = 2";

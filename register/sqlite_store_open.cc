@@ -172,8 +172,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& name,
   }
   if (!CheckHeader(name, create, *api, refusal)) return nullptr;
 
+  // One thread uses the connection: it needs none of the library's locks.
   Connection connection(*api);
-  if (api->open_v2(name.c_str(), &connection.db, sqlite::kOpenReadWrite,
+  if (api->open_v2(name.c_str(), &connection.db,
+                   sqlite::kOpenReadWrite | sqlite::kOpenNoMutex,
                    nullptr) != sqlite::kOk) {
     refusal = connection.db != nullptr ? api->errmsg(connection.db)
                                        : std::strerror(ENOMEM);

@@ -11,6 +11,7 @@ static_assert(sqlite::kRow == SQLITE_ROW);
 static_assert(sqlite::kDone == SQLITE_DONE);
 static_assert(sqlite::kOpenReadWrite == SQLITE_OPEN_READWRITE);
 static_assert(sqlite::kOpenCreate == SQLITE_OPEN_CREATE);
+static_assert(sqlite::kOpenNoMutex == SQLITE_OPEN_NOMUTEX);
 static_assert(sqlite::kTypeNull == SQLITE_NULL);
 
 namespace sqlite {
