@@ -110,9 +110,10 @@ def help_faults(text):
     except UnicodeDecodeError as error:
         return ["help is not CP949: %s" % error]
     faults = []
-    if lines[0] != "사용법: employee-manager [옵션]":
+    if lines[0] != "사용법: employee-manager [옵션] [파일]":
         faults.append("first line %r" % lines[0])
-    for option in ("  -h, --help ", "  -V, --version "):
+    for option in ("  -d, --database=파일 ", "      --create ", "  -h, --help ",
+                   "  -V, --version "):
         if not any(line.startswith(option) for line in lines):
             faults.append("no line for %r" % option)
     if "man employee-manager" not in text.decode("cp949"):
