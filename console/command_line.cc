@@ -27,6 +27,7 @@ constexpr char kHelp[] =
     "                       곧바로 파일에 기록되어 다음 실행에 남습니다\n"
     "                       (옵션이 아닌 인수 하나도 같은 뜻입니다)\n"
     "      --create         명부 파일이 없으면 새로 만듭니다\n"
+    "      --export=csv     명부를 CSV(UTF-8)로 표준 출력에 쓰고 끝냅니다\n"
     "  -h, --help           이 도움말을 보이고 끝냅니다\n"
     "  -V, --version        버전을 보이고 끝냅니다\n"
     "\n"
@@ -47,7 +48,7 @@ constexpr char kHelpAfterExample[] =
     "자세한 설명: ";
 
 // What an option does once read.
-enum class OptionKind { kHelp, kVersion, kDatabase, kCreate };
+enum class OptionKind { kHelp, kVersion, kDatabase, kCreate, kExport };
 
 struct LongOption {
   std::string_view name;
@@ -60,6 +61,7 @@ constexpr LongOption kLongOptions[] = {
     {"version", OptionKind::kVersion, false},
     {"database", OptionKind::kDatabase, true},
     {"create", OptionKind::kCreate, false},
+    {"export", OptionKind::kExport, true},
 };
 
 CommandLine Refuse(std::string complaint) {
@@ -180,6 +182,13 @@ class Reader {
       case OptionKind::kCreate:
         create_ = true;
         break;
+      case OptionKind::kExport:
+        if (value != "csv") {
+          return Refuse("invalid argument '" + value +
+                        "' for '--export' (the one format is 'csv')");
+        }
+        export_ = true;
+        break;
     }
     return std::nullopt;
   }
@@ -198,6 +207,14 @@ class Reader {
     if (create_ && !session.database) {
       return Refuse("option '--create' needs a register file (-d FILE)");
     }
+    if (export_ && !session.database) {
+      return Refuse("option '--export' needs a register file (-d FILE)");
+    }
+    // A register made only to be exported would hold nothing.
+    if (export_ && create_) {
+      return Refuse("options '--export' and '--create' do not go together");
+    }
+    session.export_csv = export_;
     return session;
   }
 
@@ -206,6 +223,7 @@ class Reader {
   std::vector<const std::string*> operands_;
   std::vector<std::string> databases_;
   bool create_ = false;
+  bool export_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ struct CommandLine {
   std::optional<std::string> database;
   /// Whether a missing register file is made (--create).
   bool create = false;
+  /// Whether the register is written as CSV instead of a session
+  /// (--export=csv).
+  bool export_csv = false;
 };
 
 /// Reads the arguments that follow the program's name. Options are taken in

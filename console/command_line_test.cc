@@ -49,7 +49,16 @@ const ParseCase kParseCases[] = {
     {{"--="},
      Action::kRefuse,
      "option '--=' is ambiguous; possibilities: '--help' '--version' "
-     "'--database' '--create'"},
+     "'--database' '--create' '--export'"},
+    {{"--export=csv"},
+     Action::kRefuse,
+     "option '--export' needs a register file (-d FILE)"},
+    {{"--export=xml", "reg.db"},
+     Action::kRefuse,
+     "invalid argument 'xml' for '--export' (the one format is 'csv')"},
+    {{"--export", "csv", "--create", "reg.db"},
+     Action::kRefuse,
+     "options '--export' and '--create' do not go together"},
     {{"--c=1"}, Action::kRefuse, "option '--create' doesn't allow an argument"},
     {{"-d"}, Action::kRefuse, "option requires an argument -- 'd'"},
     {{"--database"},
@@ -95,6 +104,9 @@ TEST(ParseCommandLineTest, NamesTheRegisterFile) {
       {{"--create", "사원.db"}, "사원.db", true},
       {{"--database="}, "", false},
   };
+  EXPECT_TRUE(ParseCommandLine({"--export=csv", "reg.db"}).export_csv);
+  EXPECT_TRUE(ParseCommandLine({"--exp", "csv", "-d", "reg.db"}).export_csv);
+  EXPECT_FALSE(ParseCommandLine({"reg.db"}).export_csv);
   for (const auto& c : cases) {
     const CommandLine parsed = ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);

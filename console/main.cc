@@ -14,9 +14,12 @@
 
 #include "console/command_line.h"
 #include "console/version.h"
+#include "platform/csv_files.h"
+#include "platform/descriptor_streams.h"
 #include "platform/file_save.h"
 #include "platform/register_files.h"
 #include "platform/system_console.h"
+#include "register/csv_export.h"
 #include "register/employee_manager.h"
 #include "register/memory_store.h"
 #include "register/sqlite_store.h"
@@ -57,6 +60,23 @@ std::unique_ptr<SqliteStore> OpenRegister(const CommandLine& command_line,
   return store;
 }
 
+// The register as CSV on standard output. CSV is UTF-8 whatever the
+// locale, so it bypasses the console, which would convert it as CP949.
+int ExportRegister(SqliteStore& store, std::ostream& err) {
+  FdOutput raw(1);
+  bool whole = false;
+  {
+    std::ostream csv(&raw);
+    whole = ExportCsv(store, csv, CsvByteOrderMark());
+  }
+  raw.pubsync();
+  if (raw.ErrorNumber() != 0) {
+    return Fail(err, "cannot write standard output",
+                std::strerror(raw.ErrorNumber()));
+  }
+  return whole ? 0 : kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +98,9 @@ int main(int argc, char** argv) {
       if (!answered && command_line.database) {
         kept = OpenRegister(command_line, *console, err);
         if (!kept) answered = kExitFailure;
+      }
+      if (!answered && command_line.export_csv) {
+        answered = ExportRegister(*kept, err);
       }
       if (!answered) {
         const bool script = !console->input().Interactive();

@@ -59,7 +59,15 @@ def cases(version):
          refusal("option '--help' doesn't allow an argument")),
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
-                 "'--help' '--version' '--database' '--create'")),
+                 "'--help' '--version' '--database' '--create' '--export'")),
+        (["--export=csv"], b"", 2, b"",
+         refusal("option '--export' needs a register file (-d FILE)")),
+        (["--export=html", "foo"], b"", 2, b"",
+         refusal("invalid argument 'html' for '--export' "
+                 "(the one format is 'csv')")),
+        (["--export=csv", "--create", "foo"], b"", 2, b"",
+         refusal("options '--export' and '--create' do not go together")),
+        (["--export=csv", "foo"], b"", 1, b"", missing(b"foo")),
         # One argument that is no option names the register file, as -d
         # does; a missing one is made only with --create.
         (["foo"], b"q\n", 1, b"", missing(b"foo")),
@@ -112,8 +120,8 @@ def help_faults(text):
     faults = []
     if lines[0] != "사용법: employee-manager [옵션] [파일]":
         faults.append("first line %r" % lines[0])
-    for option in ("  -d, --database=파일 ", "      --create ", "  -h, --help ",
-                   "  -V, --version "):
+    for option in ("  -d, --database=파일 ", "      --create ",
+                   "      --export=csv ", "  -h, --help ", "  -V, --version "):
         if not any(line.startswith(option) for line in lines):
             faults.append("no line for %r" % option)
     if "man employee-manager" not in text.decode("cp949"):

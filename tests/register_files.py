@@ -12,11 +12,14 @@
   with status 1 and left byte for byte as they were, nothing made beside
   them; a write that fails (the disk full) is told and keeps nothing.
 - Option 5 refuses the register's own files; the files are the user's alone.
+- --export=csv reads back with Python's csv module, pays included.
 
 usage: register_files.py PROGRAM [--sessions N] [--seed S]
 """
 
 import argparse
+import csv
+import io
 import os
 import random
 import re
@@ -438,6 +441,44 @@ def check_own_files(program):
     return failures
 
 
+def check_csv(program):
+    """--export=csv read back by Python's csv module: every Korean text as
+    typed, quoting, the formula guard, empty figures a kind lacks, pay with
+    the register's rates; UTF-8 with CR LF and no byte order mark here."""
+    failures = []
+    typed = ("1\n1\n홍길동\n000000-0000000\n서울, 중구\n2007 3 5\n150\n"
+             "1\n2\n=1+2\n\"따옴표\"\n@주소\n2008 11 21\n20\n"
+             "1\n3\n-김\n+1\n부산\n-1 -2 -3\n100\n3\n"
+             "3\n-김\n4\n2\n3\n=1+2\n3\n7\nq\n").encode("cp949")
+    with tempfile.TemporaryDirectory() as folder:
+        run(program, ["-d", "reg.db", "--create"], typed, folder)
+        for env in (ENVIRONMENT, harness.UTF8_ENVIRONMENT):
+            result = run(program, ["--export=csv", "reg.db"], b"", folder,
+                         env=env)
+            lines = result.stdout.split(b"\r\n")
+            rows = list(csv.reader(io.StringIO(result.stdout.decode("utf-8"),
+                                               newline="")))
+            expected = [
+                ["종류", "이름", "주민번호", "주소", "입사일", "기본급여",
+                 "일한 날수", "판매량", "급여액"],
+                ["일반직", "홍길동", "000000-0000000", "서울, 중구",
+                 "2007-03-05", "150", "", "", "150"],
+                ["임시직", "'=1+2", '"따옴표"', "'@주소", "2008-11-21", "",
+                 "20", "", "140"],
+                ["세일즈", "'-김", "'+1", "부산", "-1--2--3", "100", "", "3",
+                 "106"],
+            ]
+            if result.returncode != 0 or result.stderr or rows != expected:
+                failures.append("%s: status %d, %r, %r" % (
+                    env["LC_ALL"], result.returncode, result.stderr, rows))
+            if lines[-1] != b"" or any(b"\n" in line for line in lines) or \
+                    result.stdout.startswith(b"\xef\xbb\xbf"):
+                failures.append("%s: not CR LF lines without a byte order "
+                                "mark: %r" % (env["LC_ALL"],
+                                              result.stdout[:40]))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -455,6 +496,7 @@ def main():
     results.case("a read-only register", check_read_only(program))
     results.case("failed writes", check_failed_writes(program))
     results.case("the register's own files", check_own_files(program))
+    results.case("CSV export", check_csv(program))
     return results.finish()
 
 
