@@ -14,7 +14,13 @@
 - Option 5 refuses the register's own files; the files are the user's alone.
 - --export=csv reads back with Python's csv module, pays included.
 
-usage: register_files.py PROGRAM [--sessions N] [--seed S]
+The Windows build runs under wine (--windows, --wrapper): CR LF typed and
+expected, the kills, the read-only file and the failed writes left out
+(they need strace, signals and users of Linux), the CSV's byte order mark
+expected, and a run with the system's winsqlite3.dll missing refused.
+
+usage: register_files.py [--windows] [--wrapper "CMD ARGS"] PROGRAM
+                         [--sessions N] [--seed S]
 """
 
 import argparse
@@ -23,6 +29,7 @@ import io
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import sqlite3
@@ -38,20 +45,33 @@ import harness  # noqa: E402
 
 TIMEOUT_SECONDS = 60
 ENVIRONMENT = harness.ENVIRONMENT
-BANNER = harness.cp949(harness.BANNER)
-MENU = harness.cp949(harness.MENU)
-CLOSING = harness.cp949(harness.CLOSING)
-STALE = harness.cp949(
-    "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 삭제했습니다. \n")
+# What runs the program (wine for the Windows build), and whether its line
+# ends are CR LF; set by main().
+WRAPPER = []
+WINDOWS = False
+
+
+def ends(data):
+    """Line ends as the program under test reads and writes them."""
+    return data.replace(b"\n", b"\r\n") if WINDOWS else data
+
+
+def text(words):
+    return ends(harness.cp949(words))
+
+
+def stale():
+    return text("다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
+                "삭제했습니다. \n")
 NAMES = ["홍길동", "홍길동", "김", "", "이영희", "박", "가나다라마"]
 # Each fits every answer it may be given to, so no answer runs into the next.
 TEXTS = ["000000-0000000", "", "서울", "부산 해운대구", "x" * 19]
 
 
-def run(program, arguments, typed, folder, env=ENVIRONMENT, prefix=()):
-    return subprocess.run(list(prefix) + [program] + arguments, input=typed,
-                          capture_output=True, cwd=folder, env=env,
-                          timeout=TIMEOUT_SECONDS)
+def run(program, arguments, typed, folder, env=None, prefix=()):
+    return subprocess.run(list(prefix) + WRAPPER + [program] + arguments,
+                          input=ends(typed), capture_output=True, cwd=folder,
+                          env=env or ENVIRONMENT, timeout=TIMEOUT_SECONDS)
 
 
 def listed(program, folder, register="reg.db"):
@@ -121,14 +141,15 @@ def check_two_runs(program, sessions, first_seed):
             part2 = run(program, ["reg.db"], second + b"q\n", kept)
             # The first run ends at the menu it quits from, where the second
             # begins after its banner.
-            joined = (part1.stdout[:-len(CLOSING)] +
-                      part2.stdout[len(BANNER) + len(MENU):])
+            joined = (part1.stdout[:-len(text(harness.CLOSING))] +
+                      part2.stdout[len(text(harness.BANNER + harness.MENU)):])
             what = "seed %d, cut at %d" % (seed, cut)
             if (part1.returncode, part2.returncode) != (one.returncode,) * 2:
                 failures.append("%s: status %d and %d, in one run %d" %
                                 (what, part1.returncode, part2.returncode,
                                  one.returncode))
-            if not part1.stdout.endswith(CLOSING) or joined != one.stdout:
+            if not part1.stdout.endswith(text(harness.CLOSING)) or \
+                    joined != one.stdout:
                 failures.append("%s: %s" % (what, harness.first_difference(
                     one.stdout, joined)))
             if part1.stderr + part2.stderr != one.stderr:
@@ -216,7 +237,8 @@ def strace_count(program, arguments, typed, folder, env, log):
 
 
 def start(program, folder, arguments):
-    return subprocess.Popen([program] + arguments, stdin=subprocess.PIPE,
+    return subprocess.Popen(WRAPPER + [program] + arguments,
+                            stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             cwd=folder, env=ENVIRONMENT)
 
@@ -240,7 +262,8 @@ def check_two_clerks(program):
         outputs = [None, None]
 
         def finish(i, typed):
-            outputs[i] = clerks[i].communicate(typed, timeout=TIMEOUT_SECONDS)
+            outputs[i] = clerks[i].communicate(ends(typed),
+                                               timeout=TIMEOUT_SECONDS)
 
         threads = [threading.Thread(target=finish,
                                     args=(i, bulk_adds(150, "가나"[i]) +
@@ -268,13 +291,13 @@ def check_two_clerks(program):
         for meanwhile in ("6\n가00001\nq\n", "3\n가00002\n2\n999\nq\n"):
             target = meanwhile.split("\n")[1]
             clerk = start(program, folder, ["reg.db"])
-            clerk.stdin.write(b"3\n" + target.encode("cp949") + b"\n1\n")
+            clerk.stdin.write(ends(b"3\n" + target.encode("cp949") + b"\n1\n"))
             clerk.stdin.flush()
             read_until(clerk, harness.cp949("변경주소 >>"))
             other = run(program, ["reg.db"], meanwhile.encode("cp949"), folder)
-            out, err = clerk.communicate(harness.cp949("제주\nq\n"),
+            out, err = clerk.communicate(text("제주\nq\n"),
                                          timeout=TIMEOUT_SECONDS)
-            if STALE not in out or clerk.returncode != 0 or err:
+            if stale() not in out or clerk.returncode != 0 or err:
                 failures.append("a change after the other clerk's %r: "
                                 "status %d, %r" % (meanwhile[:1],
                                                    clerk.returncode,
@@ -427,9 +450,17 @@ def check_own_files(program):
         if listed(program, folder) != ["사00000"]:
             failures.append("the register after the refusals: %r" %
                             listed(program, folder))
-        if stat.S_IMODE(os.stat(os.path.join(folder, "reg.db")).st_mode) != \
-                0o600:
+        if not WINDOWS and stat.S_IMODE(
+                os.stat(os.path.join(folder, "reg.db")).st_mode) != 0o600:
             failures.append("the new register is not the user's alone")
+        # A Korean name is spelled on disk as the locale spells file names.
+        korean = "사원.db".encode("utf-8" if WINDOWS else "cp949")
+        made = run(program, [korean, "--create"], bulk_adds(1) + b"q\n",
+                   folder)
+        if made.returncode != 0 or korean not in os.listdir(folder.encode()) \
+                or listed(program, folder, korean) != ["사00000"]:
+            failures.append("a Korean name: %d, %r, %r" % (
+                made.returncode, made.stderr, os.listdir(folder.encode())))
         # A file left by a --create that was killed is made anew.
         with open(os.path.join(folder, "new.db-creating"), "wb") as f:
             f.write(b"half")
@@ -452,12 +483,14 @@ def check_csv(program):
              "3\n-김\n4\n2\n3\n=1+2\n3\n7\nq\n").encode("cp949")
     with tempfile.TemporaryDirectory() as folder:
         run(program, ["-d", "reg.db", "--create"], typed, folder)
-        for env in (ENVIRONMENT, harness.UTF8_ENVIRONMENT):
+        for env in ((ENVIRONMENT,) if WINDOWS else
+                    (ENVIRONMENT, harness.UTF8_ENVIRONMENT)):
             result = run(program, ["--export=csv", "reg.db"], b"", folder,
                          env=env)
             lines = result.stdout.split(b"\r\n")
-            rows = list(csv.reader(io.StringIO(result.stdout.decode("utf-8"),
-                                               newline="")))
+            mark = b"\xef\xbb\xbf" if WINDOWS else b""
+            rows = list(csv.reader(io.StringIO(
+                result.stdout[len(mark):].decode("utf-8"), newline="")))
             expected = [
                 ["종류", "이름", "주민번호", "주소", "입사일", "기본급여",
                  "일한 날수", "판매량", "급여액"],
@@ -472,29 +505,61 @@ def check_csv(program):
                 failures.append("%s: status %d, %r, %r" % (
                     env["LC_ALL"], result.returncode, result.stderr, rows))
             if lines[-1] != b"" or any(b"\n" in line for line in lines) or \
-                    result.stdout.startswith(b"\xef\xbb\xbf"):
-                failures.append("%s: not CR LF lines without a byte order "
-                                "mark: %r" % (env["LC_ALL"],
-                                              result.stdout[:40]))
+                    not result.stdout.startswith(mark + "종류".encode()):
+                failures.append("%s: not CR LF lines after %r: %r" % (
+                    env["LC_ALL"], mark, result.stdout[:40]))
+    return failures
+
+
+def check_no_library(program):
+    """Without the system's SQLite the register is refused, naming the DLL,
+    and nothing is made; a run without one works as ever."""
+    env = dict(ENVIRONMENT, WINEDLLOVERRIDES="winsqlite3=d")
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        refused = run(program, ["-d", "reg.db", "--create"], b"q\n", folder,
+                      env=env)
+        expected = (b"employee-manager: cannot open register 'reg.db': "
+                    b"cannot load winsqlite3.dll" + ends(b"\n"))
+        if (refused.returncode, refused.stdout, refused.stderr) != (
+                1, b"", expected) or os.listdir(folder):
+            failures.append("status %d, %r, %r, %r" % (
+                refused.returncode, refused.stdout[:60], refused.stderr,
+                os.listdir(folder)))
+        session = run(program, [], b"4\nq\n", folder, env=env)
+        if session.returncode != 0 or session.stderr:
+            failures.append("without a register: %d, %r" % (
+                session.returncode, session.stderr))
     return failures
 
 
 def main():
+    global ENVIRONMENT, WINDOWS, WRAPPER
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--sessions", type=int, default=60)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--wrapper", default="")
     options = parser.parse_args()
     program = os.path.abspath(options.program)
+    WRAPPER = shlex.split(options.wrapper)
+    WINDOWS = options.windows
+    if WINDOWS:
+        ENVIRONMENT = harness.WINE_ENVIRONMENT
     results = harness.Results()
     results.case("two runs on one file are one run",
                  check_two_runs(program, options.sessions, options.seed))
-    results.case("killed at random points", check_kills(program, 12,
-                                                        options.seed))
+    if not WINDOWS:
+        results.case("killed at random points",
+                     check_kills(program, 12, options.seed))
     results.case("two clerks", check_two_clerks(program))
     results.case("refused files", check_refusals(program))
-    results.case("a read-only register", check_read_only(program))
-    results.case("failed writes", check_failed_writes(program))
+    if WINDOWS:
+        results.case("no winsqlite3.dll", check_no_library(program))
+    else:
+        results.case("a read-only register", check_read_only(program))
+        results.case("failed writes", check_failed_writes(program))
     results.case("the register's own files", check_own_files(program))
     results.case("CSV export", check_csv(program))
     return results.finish()

@@ -33,7 +33,7 @@ packages_of() {
     tidy) echo clang-tidy:clang-tidy ;;
     format) echo clang-format:clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
-    windows-test) echo googletest tmux:tmux locales ;;
+    windows-test) echo googletest tmux:tmux locales wine64-tools:wineg++ ;;
     fuzz) echo afl++:afl-fuzz ;;
     *) return 1 ;;
   esac

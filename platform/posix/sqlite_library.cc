@@ -26,42 +26,38 @@ bool Find(void* library, const char* name, Pointer& pointer) {
   return pointer != nullptr;
 }
 
-#define EMPLOYEE_SQLITE_FIND(library, api, name) \
-  Find(library, "sqlite3_" #name, api.name)
-
 Api* LoadApi() {
   // Never closed: the register is open to the end of the run.
   void* const library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
   static Api api;
   const bool found =
-      EMPLOYEE_SQLITE_FIND(library, api, libversion_number) &&
-      EMPLOYEE_SQLITE_FIND(library, api, open_v2) &&
-      EMPLOYEE_SQLITE_FIND(library, api, close) &&
-      EMPLOYEE_SQLITE_FIND(library, api, extended_result_codes) &&
-      EMPLOYEE_SQLITE_FIND(library, api, busy_timeout) &&
-      EMPLOYEE_SQLITE_FIND(library, api, errmsg) &&
-      EMPLOYEE_SQLITE_FIND(library, api, db_readonly) &&
-      EMPLOYEE_SQLITE_FIND(library, api, get_autocommit) &&
-      EMPLOYEE_SQLITE_FIND(library, api, changes) &&
-      EMPLOYEE_SQLITE_FIND(library, api, exec) &&
-      EMPLOYEE_SQLITE_FIND(library, api, prepare_v2) &&
-      EMPLOYEE_SQLITE_FIND(library, api, step) &&
-      EMPLOYEE_SQLITE_FIND(library, api, reset) &&
-      EMPLOYEE_SQLITE_FIND(library, api, finalize) &&
-      EMPLOYEE_SQLITE_FIND(library, api, bind_int64) &&
-      EMPLOYEE_SQLITE_FIND(library, api, bind_double) &&
-      EMPLOYEE_SQLITE_FIND(library, api, bind_blob) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_type) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_int64) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_double) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_blob) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_bytes) &&
-      EMPLOYEE_SQLITE_FIND(library, api, column_text);
+      Find(library, "sqlite3_libversion_number", api.libversion_number) &&
+      Find(library, "sqlite3_open_v2", api.open_v2) &&
+      Find(library, "sqlite3_close", api.close) &&
+      Find(library, "sqlite3_extended_result_codes",
+           api.extended_result_codes) &&
+      Find(library, "sqlite3_busy_timeout", api.busy_timeout) &&
+      Find(library, "sqlite3_errmsg", api.errmsg) &&
+      Find(library, "sqlite3_db_readonly", api.db_readonly) &&
+      Find(library, "sqlite3_get_autocommit", api.get_autocommit) &&
+      Find(library, "sqlite3_changes", api.changes) &&
+      Find(library, "sqlite3_exec", api.exec) &&
+      Find(library, "sqlite3_prepare_v2", api.prepare_v2) &&
+      Find(library, "sqlite3_step", api.step) &&
+      Find(library, "sqlite3_reset", api.reset) &&
+      Find(library, "sqlite3_finalize", api.finalize) &&
+      Find(library, "sqlite3_bind_int64", api.bind_int64) &&
+      Find(library, "sqlite3_bind_double", api.bind_double) &&
+      Find(library, "sqlite3_bind_blob", api.bind_blob) &&
+      Find(library, "sqlite3_column_type", api.column_type) &&
+      Find(library, "sqlite3_column_int64", api.column_int64) &&
+      Find(library, "sqlite3_column_double", api.column_double) &&
+      Find(library, "sqlite3_column_blob", api.column_blob) &&
+      Find(library, "sqlite3_column_bytes", api.column_bytes) &&
+      Find(library, "sqlite3_column_text", api.column_text);
   return found ? &api : nullptr;
 }
-
-#undef EMPLOYEE_SQLITE_FIND
 
 }  // namespace
 
