@@ -90,6 +90,8 @@ class EmployeeStore {
   /// True when every change is kept beyond the run, so that nothing is
   /// ever left unsaved.
   virtual bool KeepsChanges() const { return false; }
+  /// True when ListAll() can fail part-way, as reading a file can.
+  virtual bool ReadsMayFail() const { return false; }
   /// True when the typed `cp949_name`, spelled as `spelling` says, is a
   /// file the store itself is kept in.
   virtual bool HoldsFile(const char* /*cp949_name*/,

@@ -73,6 +73,7 @@ class SqliteStore : public EmployeeStore, public WaitWatcher {
   ChangeOutcome SetCommissionRate(std::int32_t rate) override;
   bool ListAll(TableRows& rows) override;
   bool KeepsChanges() const override { return true; }
+  bool ReadsMayFail() const override { return true; }
   bool HoldsFile(const char* cp949_name, NameSpelling spelling) const override;
 
   /// Commits the open group before the program waits.
