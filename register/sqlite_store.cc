@@ -106,10 +106,37 @@ bool SqliteStore::PrepareAll() {
          setCommissionRate.Prepare(api, db, sqlite_schema::kSetCommissionRate);
 }
 
-bool SqliteStore::Finish() { return !inGroup || Commit(); }
+bool SqliteStore::Finish() {
+  EndRead();
+  return !inGroup || Commit();
+}
 
 void SqliteStore::BeforeWaiting() {
+  EndRead();
   if (inGroup) Commit();
+}
+
+// A script's searches between two changes share one read transaction, as
+// its changes share one write transaction: each read of its own would take
+// and release the file's locks. It never outlives the group's 100 ms or a
+// wait, so another clerk's change is seen as soon.
+void SqliteStore::Read() {
+  if (!grouping || inGroup) return;
+  if (inRead && std::chrono::steady_clock::now() - groupStart < kLongestGroup) {
+    return;
+  }
+  EndRead();
+  const Used used(api, beginRead.get());
+  if (api.step(beginRead.get()) != sqlite::kDone) return;
+  inRead = true;
+  groupStart = std::chrono::steady_clock::now();
+}
+
+void SqliteStore::EndRead() {
+  if (!inRead) return;
+  inRead = false;
+  const Used used(api, commit.get());
+  api.step(commit.get());
 }
 
 // BEGIN IMMEDIATE takes the write lock at once: a transaction that began
@@ -117,6 +144,7 @@ void SqliteStore::BeforeWaiting() {
 // between, where this one waits its turn for the busy timeout.
 template <typename Change>
 ChangeOutcome SqliteStore::Write(Change change) {
+  EndRead();
   if (!inGroup) {
     const Used used(api, begin.get());
     if (api.step(begin.get()) != sqlite::kDone) {
@@ -247,6 +275,7 @@ ChangeOutcome SqliteStore::Append(std::unique_ptr<Employee> employee) {
 }
 
 std::optional<EmployeeHandle> SqliteStore::FindByName(const char* name) {
+  Read();
   sqlite3_stmt* const row = find.get();
   const Used used(api, row);
   api.bind_blob(row, 1, name, static_cast<int>(std::strlen(name)), nullptr);
@@ -341,6 +370,11 @@ ChangeOutcome SqliteStore::SetSalesVolumeAt(const EmployeeHandle& handle,
 }
 
 PayRates SqliteStore::Rates() {
+  Read();
+  return ReadRates();
+}
+
+PayRates SqliteStore::ReadRates() {
   const Used used(api, rates.get());
   PayRates current;
   if (api.step(rates.get()) != sqlite::kRow) {
@@ -380,6 +414,7 @@ ChangeOutcome SqliteStore::SetCommissionRate(std::int32_t rate) {
 // lock meanwhile. The rates and the rows are read in one transaction, so
 // the pay shown is that of one moment.
 bool SqliteStore::ListAll(TableRows& rows) {
+  EndRead();
   if (inGroup) Commit();
   {
     const Used used(api, beginRead.get());
@@ -388,7 +423,7 @@ bool SqliteStore::ListAll(TableRows& rows) {
       return false;
     }
   }
-  const PayRates current = Rates();
+  const PayRates current = ReadRates();
   sqlite3_stmt* const row = listAll.get();
   bool whole = true;
   {

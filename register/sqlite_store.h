@@ -108,6 +108,10 @@ class SqliteStore : public EmployeeStore, public WaitWatcher {
   // as found, stale when it met none.
   ChangeOutcome ApplyTo(const Statement& statement);
   bool Commit();
+  // Opens, or renews, a script's read transaction.
+  void Read();
+  void EndRead();
+  PayRates ReadRates();
   void TakeBack(std::int64_t changes, const char* reason);
   void TellReadFailure();
   std::unique_ptr<Employee> RowEmployee(sqlite3_stmt* row) const;
@@ -129,8 +133,10 @@ class SqliteStore : public EmployeeStore, public WaitWatcher {
 
   bool grouping = false;
   bool inGroup = false;
+  bool inRead = false;       // a script's read transaction between changes
   std::int64_t pending = 0;  // changes in the open group
   std::int64_t lost = 0;     // changes confirmed and then not kept
+  // When the open group, or read transaction, began.
   std::chrono::steady_clock::time_point groupStart;
   // The employee the latest FindByName found, as changed through its handle.
   std::unique_ptr<Employee> found;

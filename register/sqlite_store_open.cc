@@ -199,11 +199,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& name,
     return nullptr;
   }
   // WAL lets a clerk read while another writes; FULL syncs each commit, so
-  // a change confirmed on the screen survives a power cut.
+  // a change confirmed on the screen survives a power cut. 16 MB of pages
+  // (SQLite's default is 2) hold a register of some 200,000 employees, whose
+  // searches then read no page from the system twice.
   if (!QueryText(*api, db, "PRAGMA journal_mode = WAL", answer) ||
       answer != "wal" ||
-      api->exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
-          sqlite::kOk) {
+      api->exec(db, "PRAGMA synchronous = FULL; PRAGMA cache_size = -16384",
+                nullptr, nullptr, nullptr) != sqlite::kOk) {
     refusal = api->errmsg(db);
     return nullptr;
   }
