@@ -511,6 +511,34 @@ def check_csv(program):
     return failures
 
 
+def check_terminal(program):
+    """At a terminal each change is in the file before the next question,
+    and with a register q asks nothing."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        run(program, ["-d", "reg.db", "--create"], b"q\n", folder)
+        env = harness.terminal_environment({"LANG": "ko_KR.CP949"})
+        terminal = harness.Terminal(program, env, arguments=["reg.db"],
+                                    folder=folder)
+        try:
+            terminal.expect(harness.MENU)
+            terminal.type("1\n1\n홍길동\n1\n서울\n2007 3 5\n150\n")
+            terminal.expect(harness.MENU)
+            kept = run(program, ["--export=csv", "reg.db"], b"", folder)
+            if "홍길동" not in kept.stdout.decode("utf-8", "replace"):
+                failures.append("not in the file at the next question: %r"
+                                % kept.stdout)
+            terminal.type("q\n")
+            terminal.expect(harness.CLOSING)
+            status = terminal.status()
+        except harness.Failed as error:
+            return failures + [str(error)]
+        if status != 0 or harness.cp949(harness.QUESTION) in terminal.shown:
+            failures.append("q: status %d, asked %r" % (
+                status, harness.cp949(harness.QUESTION) in terminal.shown))
+    return failures
+
+
 def check_no_library(program):
     """Without the system's SQLite the register is refused, naming the DLL,
     and nothing is made; a run without one works as ever."""
@@ -558,6 +586,7 @@ def main():
     if WINDOWS:
         results.case("no winsqlite3.dll", check_no_library(program))
     else:
+        results.case("at a terminal", check_terminal(program))
         results.case("a read-only register", check_read_only(program))
         results.case("failed writes", check_failed_writes(program))
     results.case("the register's own files", check_own_files(program))
