@@ -3,8 +3,9 @@
 - Random sessions cut at a menu and run as two runs on one file give the
   output of one run in memory (the second from its banner on), and the same
   saved table.
-- A bulk script killed with SIGKILL at random points of its output leaves a
-  register that lists exactly the first k employees it added.
+- A bulk script killed with SIGKILL at random writes of the file leaves a
+  register that lists exactly the first k employees it added; --create
+  killed so leaves no register or a whole one, and --create again works.
 - Two clerks adding at once both keep every employee; a change or deletion
   of an employee the other clerk changed or deleted meanwhile is refused.
 - Files that are no register, another program's SQLite file, a newer
@@ -222,6 +223,39 @@ def check_kills(program, kills, seed):
             if found != names[:len(found)]:
                 failures.append("killed at write %d: not a prefix: %r" %
                                 (at, found[:5]))
+    return failures
+
+
+def check_killed_create(program, kills, seed):
+    """SIGKILL at a random write of --create: no register is left, or a
+    whole one, and the next --create makes or opens it."""
+    failures = []
+    rng = random.Random(seed)
+    env = dict(ENVIRONMENT, ASAN_OPTIONS="detect_leaks=0")
+    with tempfile.TemporaryDirectory() as folder:
+        writes = strace_count(program, ["-d", "first.db", "--create"],
+                              b"q\n", folder, env, folder + ".log")
+        for kill in range(kills):
+            register = "reg%d.db" % kill
+            at = rng.randrange(1, writes + 1)
+            subprocess.run(["strace", "-o", os.devnull, "-e", "trace=pwrite64",
+                            "-e", "inject=pwrite64:signal=SIGKILL:when=%d" % at,
+                            program, "-d", register, "--create"],
+                           input=b"q\n", capture_output=True, cwd=folder,
+                           env=env, timeout=TIMEOUT_SECONDS)
+            if os.path.exists(os.path.join(folder, register)):
+                opened = run(program, [register], b"4\nq\n", folder)
+                if opened.returncode != 0:
+                    failures.append("killed at write %d of %d: %r" % (
+                        at, writes, opened.stderr))
+            again = run(program, ["-d", register, "--create"], b"4\nq\n",
+                        folder)
+            leftovers = [name for name in os.listdir(folder)
+                         if name.startswith(register + "-")]
+            if again.returncode != 0 or leftovers:
+                failures.append("--create after a kill at write %d: %d, %r, "
+                                "%r" % (at, again.returncode, again.stderr,
+                                        leftovers))
     return failures
 
 
@@ -581,6 +615,8 @@ def main():
     if not WINDOWS:
         results.case("killed at random points",
                      check_kills(program, 12, options.seed))
+        results.case("killed while made",
+                     check_killed_create(program, 6, options.seed))
     results.case("two clerks", check_two_clerks(program))
     results.case("refused files", check_refusals(program))
     if WINDOWS:
