@@ -121,10 +121,14 @@ void SqliteStore::BeforeWaiting() {
 // and release the file's locks. It never outlives the group's 100 ms or a
 // wait, so another clerk's change is seen as soon.
 void SqliteStore::Read() {
-  if (!grouping || inGroup) return;
-  if (inRead && std::chrono::steady_clock::now() - groupStart < kLongestGroup) {
-    return;
+  if (!grouping) return;
+  const auto now = std::chrono::steady_clock::now();
+  // A group that searches go on reading in is still committed in time.
+  if (inGroup) {
+    if (now - groupStart < kLongestGroup) return;
+    Commit();
   }
+  if (inRead && now - groupStart < kLongestGroup) return;
   EndRead();
   const Used used(api, beginRead.get());
   if (api.step(beginRead.get()) != sqlite::kDone) return;
