@@ -361,6 +361,18 @@ def newer_schema(program):
     return make
 
 
+def damaged(program):
+    def make(path):
+        folder, name = os.path.split(path)
+        run(program, ["-d", name, "--create"], bulk_adds(300) + b"q\n", folder)
+        # Every page but the first, which holds the header and the schema.
+        size = os.path.getsize(path)
+        with open(path, "r+b") as f:
+            f.seek(4096)
+            f.write(b"\xff" * (size - 4096))
+    return make
+
+
 def text_file(path):
     with open(path, "wb") as f:
         f.write(harness.cp949("[no] [종류] [이름]\n") * 20)
@@ -376,6 +388,8 @@ def check_refusals(program):
          r"not an SQLite database"),
         ("another program's SQLite file", foreign_sqlite,
          r"an SQLite database of another kind"),
+        ("a damaged register", damaged(program),
+         r"damaged: |malformed"),
         ("a newer schema", newer_schema(program),
          r"made by a newer employee-manager \(register version 2\)"),
     ]
