@@ -12,11 +12,16 @@ and the medians are reported, with the ratios, the program's peak resident
 memory per employee, and its start-up time beside that of /bin/true and of
 `sqlite3 :memory: .quit`.
 
+The same job runs again on a register file (--database=FILE --create, a new
+file each run) beside the same job in memory; then the bytes on disk per
+employee of a register that holds N employees, and the time to open one of
+--open-size employees (its check included) and quit.
+
 Both programs run with LC_ALL=ko_KR.CP949, a Korean legacy locale, so that
 the program's streams stay raw code page 949 whatever the caller's locale.
 
 usage: bulk_job.py PROGRAM PEAK_MEMORY START_TIME [--sizes 1000,10000,100000]
-       [--orders insertion,reverse,random] [--runs 3]
+       [--orders insertion,reverse,random] [--runs 3] [--open-size 1000000]
 (PEAK_MEMORY and START_TIME are the helpers built beside the program.)
 """
 
@@ -151,6 +156,43 @@ def measure(program, count, order, runs, sqlite):
     print(line, flush=True)
 
 
+def adds_only(count):
+    return program_input(count, "insertion").split(b"4\n5\nsaved.txt\n")[0]
+
+
+def register_job(program, count, runs):
+    """The job in memory and on a new register file: medians and ratio."""
+    data = program_input(count, "random")
+    with tempfile.TemporaryDirectory() as folder:
+        memory, kept = [], []
+        for run in range(runs):
+            memory.append(timed([program], data, folder)[0])
+            kept.append(timed([program, "--database=reg%d.db" % run,
+                               "--create"], data, folder)[0])
+    return statistics.median(memory), statistics.median(kept)
+
+
+def register_size(program, count):
+    """Bytes on disk per employee of a register holding `count`."""
+    with tempfile.TemporaryDirectory() as folder:
+        timed([program, "-d", "reg.db", "--create"], adds_only(count) + b"q\n",
+              folder)
+        size = sum(os.path.getsize(os.path.join(folder, name))
+                   for name in os.listdir(folder))
+    return size / count
+
+
+def open_time(program, count, runs):
+    """Seconds to open a register of `count` employees and quit, and to
+    make it through the program."""
+    with tempfile.TemporaryDirectory() as folder:
+        made, _ = timed([program, "-d", "reg.db", "--create"],
+                        adds_only(count) + b"q\n", folder)
+        opened = statistics.median(timed([program, "reg.db"], b"q\n",
+                                         folder)[0] for _ in range(runs))
+    return opened, made
+
+
 def bytes_per_employee(program, launcher, count):
     data = program_input(count, "insertion")
     with tempfile.TemporaryDirectory() as folder:
@@ -173,6 +215,7 @@ def main():
     parser.add_argument("--sizes", default="1000,10000,100000")
     parser.add_argument("--orders", default="insertion,reverse,random")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--open-size", type=int, default=1000000)
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     sqlite = shutil.which("sqlite3")
@@ -194,6 +237,20 @@ def main():
             program, os.path.abspath(args.launcher), count)
         print("%9d employees: %d KiB, %.0f bytes per employee above start-up"
               % (count, peak, per_employee))
+
+    print("The job (random deletions) on a register file, medians of %d runs:"
+          % args.runs)
+    print("%9s %11s %11s %7s %10s" % ("employees", "in memory", "register",
+                                      "ratio", "disk/empl"))
+    for count in sizes:
+        memory, kept = register_job(program, count, args.runs)
+        print("%9d %9.3f s %9.3f s %7.2f %8.0f B" % (
+            count, memory, kept, kept / memory,
+            register_size(program, count)), flush=True)
+    opened, made = open_time(program, args.open_size, args.runs)
+    print("Opening a register of %d employees and quitting: %.3f s "
+          "(made by the program's adds in %.1f s)" % (args.open_size, opened,
+                                                      made))
 
     print("Start-up through a pipe, median of 500 runs:")
     timer = os.path.abspath(args.timer)

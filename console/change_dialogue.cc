@@ -20,7 +20,7 @@ constexpr char kSalaryLabel[] = " 2. 기본급여(만원) 수정 \n";
 }  // namespace
 
 void EmployeeManager::ChangeEmployee() {
-  using Change = void (EmployeeManager::*)(std::int32_t index);
+  using Change = void (EmployeeManager::*)(const EmployeeHandle& found);
   static constexpr MenuRow<Change> kRegularChoices[] = {
       {'1', kAddressLabel, &EmployeeManager::ChangeAddress},
       {'2', kSalaryLabel, &EmployeeManager::ChangeSalary},
@@ -47,10 +47,10 @@ void EmployeeManager::ChangeEmployee() {
 
   // The menu has already dropped the rest of the choice's line, so the name
   // is read from a fresh line.
-  const std::optional<std::int32_t> index = AskForEmployee(
+  const std::optional<EmployeeHandle> found = AskForEmployee(
       "수정할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
-  if (!index) return;
-  const Employee* const employee = EmployeeAt(*index);
+  if (!found) return;
+  const Employee* const employee = EmployeeAt(*found);
   for (const auto& [kind, choices] : kKindChoices) {
     if (kind != employee->Kind()) continue;
     consoleOut << '[' << employee->KindName() << "]입니다. \n"
@@ -59,7 +59,7 @@ void EmployeeManager::ChangeEmployee() {
     const std::optional<char> choice = consoleIn.AskChoice(" >>");
     if (!choice) return;
     if (const MenuRow<Change>* row = choices.Find(*choice)) {
-      (this->*row->handler)(*index);
+      (this->*row->handler)(*found);
     } else {
       consoleOut << "잘못입력하였습니다. \n";
     }
@@ -67,65 +67,64 @@ void EmployeeManager::ChangeEmployee() {
   }
 }
 
-void EmployeeManager::ChangeAddress(std::int32_t index) {
+void EmployeeManager::ChangeAddress(const EmployeeHandle& found) {
   consoleOut << "변경주소 >>";
   if (!consoleIn.DiscardPendingInput()) return;
   const std::optional<String> address =
       consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;
-  SetAddressAt(index, address->CStr());
-  const Employee* const employee = EmployeeAt(index);
+  if (!SetAddressAt(found, address->CStr())) return;
+  const Employee* const employee = EmployeeAt(found);
   consoleOut << employee->Name() << "의 주소가 " << employee->Address()
              << "으로 변경되었습니다.\n";
 }
 
-void EmployeeManager::ChangeSalary(std::int32_t index) {
+void EmployeeManager::ChangeSalary(const EmployeeHandle& found) {
   const std::optional<std::int32_t> salary =
       consoleIn.AskNumber("변경기본급여(만원) >>");
   if (!salary) return;
-  SetSalaryAt(index, *salary);
-  const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(index));
+  if (!SetSalaryAt(found, *salary)) return;
+  const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 기본급여(만원)가" << employee.GetSalary()
              << "만원으로 변경되었습니다.\n";
 }
 
-void EmployeeManager::ChangeDaysWorked(std::int32_t index) {
+void EmployeeManager::ChangeDaysWorked(const EmployeeHandle& found) {
   const std::optional<std::int32_t> days =
       consoleIn.AskNumber("변경 일한 날수 >>");
   if (!days) return;
-  SetDaysWorkedAt(index, *days);
-  const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(index));
+  if (!SetDaysWorkedAt(found, *days)) return;
+  const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 일한 날수가" << employee.GetDaysWorked()
              << "(일)로 변경되었습니다.\n";
 }
 
 // The daily wage is every temporary employee's, so no name goes with it.
-void EmployeeManager::ChangeDailyWage(std::int32_t) {
+void EmployeeManager::ChangeDailyWage(const EmployeeHandle&) {
   const std::optional<std::int32_t> wage =
       consoleIn.AskNumber("변경 임금(만원) >>");
   if (!wage) return;
-  SetDailyWage(*wage);
-  consoleOut << TemporaryEmployee::GetDailyWage()
-             << "(만원)으로 변경되었습니다.\n";
+  if (!SetDailyWage(*wage)) return;
+  consoleOut << Rates().dailyWage << "(만원)으로 변경되었습니다.\n";
 }
 
-void EmployeeManager::ChangeSalesVolume(std::int32_t index) {
+void EmployeeManager::ChangeSalesVolume(const EmployeeHandle& found) {
   const std::optional<std::int32_t> volume =
       consoleIn.AskNumber("변경 판매량 >>");
   if (!volume) return;
-  SetSalesVolumeAt(index, *volume);
-  const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(index));
+  if (!SetSalesVolumeAt(found, *volume)) return;
+  const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(found));
   consoleOut << employee.Name() << "의 판매량이" << employee.GetSalesVolume()
              << "으로 변경되었습니다.\n";
 }
 
 // Confirmed like the daily wage; the rate is a whole number once set, so it
 // reads back exactly.
-void EmployeeManager::ChangeCommissionRate(std::int32_t) {
+void EmployeeManager::ChangeCommissionRate(const EmployeeHandle&) {
   const std::optional<std::int32_t> rate =
       consoleIn.AskNumber("변경 판매수당 >>");
   if (!rate) return;
-  SetCommissionRate(*rate);
-  consoleOut << static_cast<std::int32_t>(SalesEmployee::GetCommissionRate())
+  if (!SetCommissionRate(*rate)) return;
+  consoleOut << static_cast<std::int32_t>(Rates().commissionRate)
              << "(만원)으로 변경되었습니다.\n";
 }

@@ -16,113 +16,229 @@ constexpr int kExitBadCommandLine = 2;
 // gives the example, the pipe rule and the last line
 // (platform/help_texts.h).
 constexpr char kHelp[] =
-    "사용법: employee-manager [옵션]\n"
+    "사용법: employee-manager [옵션] [파일]\n"
     "사원의 인적 사항과 급여를 관리하는 대화형 프로그램입니다. 메뉴에서\n"
     "번호를 골라 사원을 추가, 검색, 수정, 삭제하고, 전체 사원 목록을 화면에\n"
     "보이거나 파일로 저장합니다. 금액의 단위는 만원입니다.\n"
     "\n"
     "옵션:\n"
-    "  -h, --help     이 도움말을 보이고 끝냅니다\n"
-    "  -V, --version  버전을 보이고 끝냅니다\n"
+    "  -d, --database=파일  사원 명부를 SQLite 파일에 두고 씁니다. 바꾼 "
+    "내용은\n"
+    "                       곧바로 파일에 기록되어 다음 실행에 남습니다\n"
+    "                       (옵션이 아닌 인수 하나도 같은 뜻입니다)\n"
+    "      --create         명부 파일이 없으면 새로 만듭니다\n"
+    "      --export=csv     명부를 CSV(UTF-8)로 표준 출력에 쓰고 끝냅니다\n"
+    "  -h, --help           이 도움말을 보이고 끝냅니다\n"
+    "  -V, --version        버전을 보이고 끝냅니다\n"
     "\n"
     "대화는 키보드로 진행합니다. 스크립트는 답을 한 줄에 하나씩 표준 입력으로\n"
     "넘길 수 있습니다. 예: ";
 constexpr char kHelpAfterExample[] =
     "5번 메뉴는 전체 사원 표를 입력한 이름의 파일에 CP949로 저장합니다\n"
-    "(상대 경로는 현재 디렉터리 기준). 저장하지 않은 사원 정보는 프로그램이\n"
-    "끝나면 사라집니다.\n"
+    "(상대 경로는 현재 디렉터리 기준). 명부 파일 없이 실행하면 사원 정보는\n"
+    "프로그램이 끝날 때 사라집니다.\n"
     "\n"
     "종료 상태:\n"
     "  0  요청한 일을 모두 했습니다(터미널에서는 q로 끝나면 언제나)\n"
-    "  1  입력이나 출력의 오류, 또는 스크립트에서 하지 못한 일(저장 실패,\n"
-    "     메모리 부족, 대화가 기다리던 답이 오기 전의 입력의 끝)\n"
+    "  1  입력이나 출력의 오류, 열 수 없는 명부 파일, 또는 스크립트에서 하지\n"
+    "     못한 일(저장 실패, 명부에 기록하지 못한 변경, 메모리 부족, 대화가\n"
+    "     기다리던 답이 오기 전의 입력의 끝)\n"
     "  2  잘못된 명령행\n"
     "\n"
     "자세한 설명: ";
 
+// What an option does once read.
+enum class OptionKind { kHelp, kVersion, kDatabase, kCreate, kExport };
+
 struct LongOption {
   std::string_view name;
-  CommandLineAction action;
+  OptionKind kind;
+  bool takes_argument;
 };
 
 constexpr LongOption kLongOptions[] = {
-    {"help", CommandLineAction::kShowHelp},
-    {"version", CommandLineAction::kShowVersion},
+    {"help", OptionKind::kHelp, false},
+    {"version", OptionKind::kVersion, false},
+    {"database", OptionKind::kDatabase, true},
+    {"create", OptionKind::kCreate, false},
+    {"export", OptionKind::kExport, true},
 };
 
 CommandLine Refuse(std::string complaint) {
-  return {CommandLineAction::kRefuse, std::move(complaint)};
+  CommandLine refused;
+  refused.action = CommandLineAction::kRefuse;
+  refused.complaint = std::move(complaint);
+  return refused;
 }
 
-// "--name" or "--name=value", where name may be any prefix that only one
-// option starts with.
-CommandLine ReadLongOption(const std::string& argument) {
-  const std::string_view body = std::string_view{argument}.substr(2);
-  const std::string_view name = body.substr(0, body.find('='));
-  std::vector<const LongOption*> matches;
-  for (const LongOption& option : kLongOptions) {
-    if (option.name == name) {
-      matches = {&option};
-      break;
-    }
-    if (option.name.substr(0, name.size()) == name) matches.push_back(&option);
-  }
-  if (matches.empty()) return Refuse("unrecognized option '" + argument + "'");
-  if (matches.size() > 1) {
-    std::string complaint =
-        "option '" + argument + "' is ambiguous; possibilities:";
-    for (const LongOption* option : matches) {
-      complaint += " '--" + std::string(option->name) + "'";
-    }
-    return Refuse(complaint);
-  }
-  if (name.size() != body.size()) {
-    return Refuse("option '--" + std::string(matches.front()->name) +
-                  "' doesn't allow an argument");
-  }
-  return {matches.front()->action, {}};
-}
+// Reads the arguments one at a time, as getopt_long does: an option that
+// takes an argument takes the rest of its own, or else the next one.
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::string>& arguments)
+      : arguments_(arguments) {}
 
-// A cluster such as "-hV": its first letter decides, since both options end
-// the program at once.
-CommandLine ReadShortOptions(const std::string& argument) {
-  switch (argument[1]) {
-    case 'h':
-      return {CommandLineAction::kShowHelp, {}};
-    case 'V':
-      return {CommandLineAction::kShowVersion, {}};
-    default:
-      return Refuse(std::string("invalid option -- '") + argument[1] + "'");
+  // The command line, or the first option that decides it.
+  CommandLine Read() {
+    bool options_ended = false;
+    for (next_ = 0; next_ < arguments_.size();) {
+      const std::string& argument = arguments_[next_++];
+      const bool is_option =
+          !options_ended && argument.size() > 1 && argument[0] == '-';
+      std::optional<CommandLine> decided;
+      if (!is_option) {
+        operands_.push_back(&argument);
+      } else if (argument == "--") {
+        options_ended = true;
+      } else if (argument[1] == '-') {
+        decided = ReadLong(argument);
+      } else {
+        decided = ReadShort(argument);
+      }
+      if (decided) return *decided;
+    }
+    return Finish();
   }
-}
+
+ private:
+  // "--name", "--name=value" or "--name value", where name may be any
+  // prefix that only one option starts with.
+  std::optional<CommandLine> ReadLong(const std::string& argument) {
+    const std::string_view body = std::string_view{argument}.substr(2);
+    const std::string_view name = body.substr(0, body.find('='));
+    std::vector<const LongOption*> matches;
+    for (const LongOption& option : kLongOptions) {
+      if (option.name == name) {
+        matches = {&option};
+        break;
+      }
+      if (option.name.substr(0, name.size()) == name) {
+        matches.push_back(&option);
+      }
+    }
+    if (matches.empty()) {
+      return Refuse("unrecognized option '" + argument + "'");
+    }
+    if (matches.size() > 1) {
+      std::string complaint =
+          "option '" + argument + "' is ambiguous; possibilities:";
+      for (const LongOption* option : matches) {
+        complaint += " '--" + std::string(option->name) + "'";
+      }
+      return Refuse(complaint);
+    }
+    const LongOption& option = *matches.front();
+    const std::string full = "--" + std::string(option.name);
+    if (!option.takes_argument) {
+      if (name.size() != body.size()) {
+        return Refuse("option '" + full + "' doesn't allow an argument");
+      }
+      return Apply(option.kind, {});
+    }
+    if (name.size() != body.size()) {
+      return Apply(option.kind, std::string(body.substr(name.size() + 1)));
+    }
+    if (next_ == arguments_.size()) {
+      return Refuse("option '" + full + "' requires an argument");
+    }
+    return Apply(option.kind, arguments_[next_++]);
+  }
+
+  // A cluster such as "-hV" or "-dFILE": its first letter decides, since
+  // help and the version end the program at once and -d takes the rest as
+  // its argument.
+  std::optional<CommandLine> ReadShort(const std::string& argument) {
+    switch (argument[1]) {
+      case 'h':
+        return Apply(OptionKind::kHelp, {});
+      case 'V':
+        return Apply(OptionKind::kVersion, {});
+      case 'd':
+        if (argument.size() > 2) {
+          return Apply(OptionKind::kDatabase, argument.substr(2));
+        }
+        if (next_ == arguments_.size()) {
+          return Refuse("option requires an argument -- 'd'");
+        }
+        return Apply(OptionKind::kDatabase, arguments_[next_++]);
+      default:
+        return Refuse(std::string("invalid option -- '") + argument[1] + "'");
+    }
+  }
+
+  // Help and the version end the program at once; the rest is noted.
+  std::optional<CommandLine> Apply(OptionKind kind, std::string value) {
+    CommandLine decided;
+    switch (kind) {
+      case OptionKind::kHelp:
+        decided.action = CommandLineAction::kShowHelp;
+        return decided;
+      case OptionKind::kVersion:
+        decided.action = CommandLineAction::kShowVersion;
+        return decided;
+      case OptionKind::kDatabase:
+        databases_.push_back(std::move(value));
+        break;
+      case OptionKind::kCreate:
+        create_ = true;
+        break;
+      case OptionKind::kExport:
+        if (value != "csv") {
+          return Refuse("invalid argument '" + value +
+                        "' for '--export' (the one format is 'csv')");
+        }
+        export_ = true;
+        break;
+    }
+    return std::nullopt;
+  }
+
+  // One register at most, named by an option or an operand; --create only
+  // with one.
+  CommandLine Finish() {
+    for (const std::string* operand : operands_) databases_.push_back(*operand);
+    if (databases_.size() > 1) {
+      return Refuse("more than one register file: '" + databases_[0] +
+                    "' and '" + databases_[1] + "'");
+    }
+    CommandLine session;
+    if (!databases_.empty()) session.database = databases_.front();
+    session.create = create_;
+    if (create_ && !session.database) {
+      return Refuse("option '--create' needs a register file (-d FILE)");
+    }
+    if (export_ && !session.database) {
+      return Refuse("option '--export' needs a register file (-d FILE)");
+    }
+    // A register made only to be exported would hold nothing.
+    if (export_ && create_) {
+      return Refuse("options '--export' and '--create' do not go together");
+    }
+    session.export_csv = export_;
+    return session;
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+  std::vector<const std::string*> operands_;
+  std::vector<std::string> databases_;
+  bool create_ = false;
+  bool export_ = false;
+};
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  const std::string* first_operand = nullptr;
-  bool options_ended = false;
-  for (const std::string& argument : arguments) {
-    const bool is_option =
-        !options_ended && argument.size() > 1 && argument[0] == '-';
-    if (!is_option) {
-      if (first_operand == nullptr) first_operand = &argument;
-    } else if (argument == "--") {
-      options_ended = true;
-    } else if (argument[1] == '-') {
-      return ReadLongOption(argument);
-    } else {
-      return ReadShortOptions(argument);
-    }
-  }
-  if (first_operand != nullptr) {
-    return Refuse("unexpected argument '" + *first_operand + "'");
-  }
-  return {};
+  return Reader(arguments).Read();
 }
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
                                      std::ostream& out, std::ostream& err) {
-  const CommandLine command_line = ParseCommandLine(arguments);
+  return AnswerCommandLine(ParseCommandLine(arguments), out, err);
+}
+
+std::optional<int> AnswerCommandLine(const CommandLine& command_line,
+                                     std::ostream& out, std::ostream& err) {
   switch (command_line.action) {
     case CommandLineAction::kRunSession:
       return std::nullopt;

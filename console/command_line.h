@@ -2,7 +2,9 @@
 // -h/--help and -V/--version, long options abbreviated to any unambiguous
 // prefix, short options clustered, "--" ending the options, and the messages
 // getopt_long gives for everything else. With no argument the interactive
-// session starts exactly as it always has.
+// session starts exactly as it always has, on a register of its own that
+// ends with the run; -d FILE (--database=FILE), or one argument that is no
+// option, works on the register kept in FILE instead.
 #ifndef CONSOLE_COMMAND_LINE_H_
 #define CONSOLE_COMMAND_LINE_H_
 
@@ -20,6 +22,13 @@ struct CommandLine {
   /// For kRefuse, the complaint without the program's name, e.g.
   /// "invalid option -- 'x'".
   std::string complaint;
+  /// The register file to work on, as typed (CP949); empty for none.
+  std::optional<std::string> database;
+  /// Whether a missing register file is made (--create).
+  bool create = false;
+  /// Whether the register is written as CSV instead of a session
+  /// (--export=csv).
+  bool export_csv = false;
 };
 
 /// Reads the arguments that follow the program's name. Options are taken in
@@ -27,11 +36,15 @@ struct CommandLine {
 /// an operand is refused only when no option decided.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-/// Carries out `arguments` (those after the program's name, as CP949) when
-/// they ask for anything but the session: the help (Korean, CP949, on
-/// `out`, which presents it as the dialogues are), the version on `out`, or
-/// a complaint on `err`. Returns the exit status then (whether `out` got
-/// through is the console's to tell), nothing when the session is to start.
+/// Carries out `command_line` when it asks for anything but the session:
+/// the help (Korean, CP949, on `out`, which presents it as the dialogues
+/// are), the version on `out`, or a complaint on `err`. Returns the exit
+/// status then (whether `out` got through is the console's to tell),
+/// nothing when the session is to start.
+std::optional<int> AnswerCommandLine(const CommandLine& command_line,
+                                     std::ostream& out, std::ostream& err);
+
+/// The same for `arguments` (those after the program's name, as CP949).
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
                                      std::ostream& out, std::ostream& err);
 

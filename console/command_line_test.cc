@@ -48,12 +48,33 @@ const ParseCase kParseCases[] = {
      "option '--version' doesn't allow an argument"},
     {{"--="},
      Action::kRefuse,
-     "option '--=' is ambiguous; possibilities: '--help' '--version'"},
-    {{"foo"}, Action::kRefuse, "unexpected argument 'foo'"},
-    {{"-"}, Action::kRefuse, "unexpected argument '-'"},
-    {{""}, Action::kRefuse, "unexpected argument ''"},
-    {{"foo", "bar"}, Action::kRefuse, "unexpected argument 'foo'"},
-    {{"--", "--help"}, Action::kRefuse, "unexpected argument '--help'"},
+     "option '--=' is ambiguous; possibilities: '--help' '--version' "
+     "'--database' '--create' '--export'"},
+    {{"--export=csv"},
+     Action::kRefuse,
+     "option '--export' needs a register file (-d FILE)"},
+    {{"--export=xml", "reg.db"},
+     Action::kRefuse,
+     "invalid argument 'xml' for '--export' (the one format is 'csv')"},
+    {{"--export", "csv", "--create", "reg.db"},
+     Action::kRefuse,
+     "options '--export' and '--create' do not go together"},
+    {{"--c=1"}, Action::kRefuse, "option '--create' doesn't allow an argument"},
+    {{"-d"}, Action::kRefuse, "option requires an argument -- 'd'"},
+    {{"--database"},
+     Action::kRefuse,
+     "option '--database' requires an argument"},
+    {{"--create"},
+     Action::kRefuse,
+     "option '--create' needs a register file (-d FILE)"},
+    {{"foo", "bar"},
+     Action::kRefuse,
+     "more than one register file: 'foo' and 'bar'"},
+    {{"-d", "foo", "--database=bar"},
+     Action::kRefuse,
+     "more than one register file: 'foo' and 'bar'"},
+    {{"-d", "-h"}, Action::kRunSession, ""},
+    {{"-d", "foo", "-x"}, Action::kRefuse, "invalid option -- 'x'"},
     {{"foo", "-x"}, Action::kRefuse, "invalid option -- 'x'"},
 };
 
@@ -61,6 +82,37 @@ std::string Show(const std::vector<std::string>& arguments) {
   std::string shown = "[";
   for (const std::string& argument : arguments) shown += " '" + argument + "'";
   return shown + " ]";
+}
+
+// The register file: from -d, --database or the one operand, as typed.
+TEST(ParseCommandLineTest, NamesTheRegisterFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> database;
+    bool create;
+  } cases[] = {
+      {{}, std::nullopt, false},
+      {{"foo"}, "foo", false},
+      {{"-"}, "-", false},
+      {{""}, "", false},
+      {{"--", "--help"}, "--help", false},
+      {{"-d", "foo"}, "foo", false},
+      {{"-dfoo"}, "foo", false},
+      {{"-d", "-h"}, "-h", false},
+      {{"--database=foo", "--create"}, "foo", true},
+      {{"--data", "foo", "--cr"}, "foo", true},
+      {{"--create", "사원.db"}, "사원.db", true},
+      {{"--database="}, "", false},
+  };
+  EXPECT_TRUE(ParseCommandLine({"--export=csv", "reg.db"}).export_csv);
+  EXPECT_TRUE(ParseCommandLine({"--exp", "csv", "-d", "reg.db"}).export_csv);
+  EXPECT_FALSE(ParseCommandLine({"reg.db"}).export_csv);
+  for (const auto& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);
+    EXPECT_EQ(parsed.database, c.database) << Show(c.arguments);
+    EXPECT_EQ(parsed.create, c.create) << Show(c.arguments);
+  }
 }
 
 TEST(ParseCommandLineTest, DecidesAsGetoptLongWould) {

@@ -14,9 +14,6 @@ namespace {
 class DialogueEndOfInputTest : public ::testing::Test {
  protected:
   // A register holding one employee of each kind, reading `typed`.
-  void SetUp() override { ResetClassWideRates(); }
-  void TearDown() override { ResetClassWideRates(); }
-
   std::unique_ptr<EmployeeManager> Start(const std::string& typed) {
     this->typed.str(typed);
     auto manager = std::make_unique<EmployeeManager>(keyboard, screen, errors);
@@ -111,19 +108,20 @@ TEST_F(DialogueEndOfInputTest, EndsTheDialogueAndChangesNothing) {
     (manager.get()->*c.dialogue)();
     EXPECT_EQ(screen.str(), c.written) << c.typed;
     EXPECT_EQ(Table(*manager), before) << c.typed;
-    EXPECT_EQ(TemporaryEmployee::GetDailyWage(), 1) << c.typed;
-    EXPECT_EQ(SalesEmployee::GetCommissionRate(), 1.3) << c.typed;
+    EXPECT_EQ(manager->Rates().dailyWage, 1) << c.typed;
+    EXPECT_EQ(manager->Rates().commissionRate, 1.3) << c.typed;
   }
 }
 
 TEST_F(DialogueEndOfInputTest, MenuEndsTheRunAfterADialogueMeetsTheEnd) {
   const auto manager = Start("1\n1\nname");
+  const std::string before = Table(*manager);
   manager->Run();
   const std::string written = screen.str();
   const std::string closing = "프로그램을 종료합니다. \n";
   ASSERT_GE(written.size(), closing.size());
   EXPECT_EQ(written.substr(written.size() - closing.size()), closing);
-  EXPECT_EQ(manager->Count(), 3);
+  EXPECT_EQ(Table(*manager), before);
 }
 
 }  // namespace

@@ -14,9 +14,15 @@
 
 #include "console/command_line.h"
 #include "console/version.h"
+#include "platform/csv_files.h"
+#include "platform/descriptor_streams.h"
 #include "platform/file_save.h"
+#include "platform/register_files.h"
 #include "platform/system_console.h"
+#include "register/csv_export.h"
 #include "register/employee_manager.h"
+#include "register/memory_store.h"
+#include "register/sqlite_store.h"
 
 namespace {
 
@@ -33,6 +39,44 @@ const char* DescribeReadError(const SystemConsole& console, int error) {
   return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
 }
 
+// The register file the command line names, opened; null, told on `err`,
+// when it cannot be.
+std::unique_ptr<SqliteStore> OpenRegister(const CommandLine& command_line,
+                                          const SystemConsole& console,
+                                          std::ostream& err) {
+  const std::string& typed = *command_line.database;
+  const std::optional<std::string> name =
+      register_files::SystemName(typed, console.FileNames());
+  std::string refusal = save_reason::kInvalidName;
+  std::unique_ptr<SqliteStore> store;
+  if (name) {
+    store = SqliteStore::Open(*name, typed, command_line.create, err,
+                              kProgramName, refusal);
+  }
+  if (!store) {
+    err << kProgramName << ": cannot open register '" << typed
+        << "': " << refusal << '\n';
+  }
+  return store;
+}
+
+// The register as CSV on standard output. CSV is UTF-8 whatever the
+// locale, so it bypasses the console, which would convert it as CP949.
+int ExportRegister(SqliteStore& store, std::ostream& err) {
+  FdOutput raw(1);
+  bool whole = false;
+  {
+    std::ostream csv(&raw);
+    whole = ExportCsv(store, csv, CsvByteOrderMark());
+  }
+  raw.pubsync();
+  if (raw.ErrorNumber() != 0) {
+    return Fail(err, "cannot write standard output",
+                std::strerror(raw.ErrorNumber()));
+  }
+  return whole ? 0 : kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,15 +91,31 @@ int main(int argc, char** argv) {
     std::optional<int> answered;
     {
       std::ostream out(&console->output());
-      answered = AnswerCommandLine(console->Arguments(argc, argv), out, err);
+      const CommandLine command_line =
+          ParseCommandLine(console->Arguments(argc, argv));
+      answered = AnswerCommandLine(command_line, out, err);
+      std::unique_ptr<SqliteStore> kept;
+      if (!answered && command_line.database) {
+        kept = OpenRegister(command_line, *console, err);
+        if (!kept) answered = kExitFailure;
+      }
+      if (!answered && command_line.export_csv) {
+        answered = ExportRegister(*kept, err);
+      }
       if (!answered) {
-        EmployeeManager manager(console->input(), out, err,
+        const bool script = !console->input().Interactive();
+        MemoryStore memory;
+        EmployeeStore& store =
+            kept ? *kept : static_cast<EmployeeStore&>(memory);
+        if (kept) kept->GroupChanges(script);
+        EmployeeManager manager(store, console->input(), out, err,
                                 console->FileNames());
         std::ostream questions(&console->questions());
         manager.AskQuestionsOn(questions);
         read_error = manager.Run();
-        undone =
-            manager.LeftSomethingUndone() && !console->input().Interactive();
+        // The last group of a script's changes is kept now, or told lost.
+        const bool lost = kept && (!kept->Finish() || kept->LostChanges());
+        undone = (manager.LeftSomethingUndone() || lost) && script;
       }
     }
     const int write_error = console->FinishOutput();

@@ -139,7 +139,9 @@ int EmployeeManager::Run() {
 // when that goes to a file. A yes, or a second Ctrl-D, quits; anything
 // else, Ctrl-C too, goes back to the menu.
 bool EmployeeManager::ConfirmQuit() {
-  if (!unsavedChanges || !consoleIn.Interactive()) return true;
+  if (!unsavedChanges || store.KeepsChanges() || !consoleIn.Interactive()) {
+    return true;
+  }
   std::ostream& asked = questionOut != nullptr ? *questionOut : consoleOut;
   consoleOut << std::flush;
   asked << kUnsavedQuestion << std::flush;
@@ -169,4 +171,6 @@ void EmployeeManager::RunDialogue(void (EmployeeManager::*dialogue)()) {
   }
 }
 
-void EmployeeManager::ListEmployees() { PrintTable(consoleOut); }
+void EmployeeManager::ListEmployees() {
+  if (!PrintTable(consoleOut)) somethingUndone = true;
+}

@@ -3,6 +3,7 @@
 // typed steps and the exact output it must give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,11 +39,16 @@ struct Case {
   int count;  // employees at the end
 };
 
+// The employees the register's table lists.
+int Rows(const EmployeeManager& manager) {
+  std::ostringstream table;
+  manager.PrintTable(table);
+  const std::string text = table.str();
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+}
+
 class MenuAtTerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetClassWideRates(); }
-  void TearDown() override { ResetClassWideRates(); }
-
   // Runs the menu on one employee, reading `c.typed` a line per read.
   void Check(const Case& c, bool interactive = true) {
     ScriptedSource keyboard(c.typed, 4096, interactive);
@@ -53,7 +59,7 @@ class MenuAtTerminalTest : public ::testing::Test {
     if (c.saved) manager.MarkSaved();
     EXPECT_EQ(manager.Run(), 0) << c.what;
     EXPECT_EQ(screen.str(), kBanner + c.written) << c.what;
-    EXPECT_EQ(manager.Count(), c.count) << c.what;
+    EXPECT_EQ(Rows(manager), c.count) << c.what;
     // The menu forgets a Ctrl-C that came while a table was listed.
     EXPECT_GE(keyboard.forgotten_interrupts, 1) << c.what;
   }
@@ -195,7 +201,6 @@ TEST(LeftUndoneTest, OnlyWhatTheInputAskedAndDidNotGet) {
        false},
   };
   for (const auto& c : cases) {
-    ResetClassWideRates();
     ScriptedSource keyboard(c.typed, 4096, c.interactive);
     std::ostringstream screen;
     EmployeeManager manager(keyboard, screen, screen);
@@ -204,11 +209,24 @@ TEST(LeftUndoneTest, OnlyWhatTheInputAskedAndDidNotGet) {
     manager.Run();
     EXPECT_EQ(manager.LeftSomethingUndone(), c.undone) << c.what;
   }
-  ResetClassWideRates();
+}
+
+// A register kept in a file has nothing unsaved: q at a terminal quits.
+TEST(UnsavedChangesTest, AKeptRegisterAsksNothing) {
+  struct Kept : MemoryStore {
+    bool KeepsChanges() const override { return true; }
+  } kept;
+  ScriptedSource keyboard({{"q\n", kEnd}}, 4096, true);
+  std::ostringstream screen;
+  EmployeeManager manager(kept, keyboard, screen, screen);
+  manager.Append(std::make_unique<RegularEmployee>("홍길동", "1", "서울",
+                                                   Date(2007, 3, 5), 150));
+  ASSERT_TRUE(manager.HasUnsavedChanges());
+  EXPECT_EQ(manager.Run(), 0);
+  EXPECT_EQ(screen.str(), kBanner + kMenu + kClosing);
 }
 
 TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
-  ResetClassWideRates();
   std::stringbuf typed;
   StreamInput keyboard(typed);
   std::ostringstream screen;
@@ -220,12 +238,12 @@ TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
         m.Append(std::make_unique<SalesEmployee>("박", "3", "대구",
                                                  Date(2009, 1, 1), 100, 3));
       },
-      [](EmployeeManager& m) { m.SetAddressAt(0, "부산"); },
-      [](EmployeeManager& m) { m.SetSalaryAt(0, 200); },
-      [](EmployeeManager& m) { m.SetSalesVolumeAt(0, 5); },
+      [](EmployeeManager& m) { m.SetAddressAt(*m.FindByName("박"), "부산"); },
+      [](EmployeeManager& m) { m.SetSalaryAt(*m.FindByName("박"), 200); },
+      [](EmployeeManager& m) { m.SetSalesVolumeAt(*m.FindByName("박"), 5); },
       [](EmployeeManager& m) { m.SetCommissionRate(2); },
       [](EmployeeManager& m) { m.SetDailyWage(3); },
-      [](EmployeeManager& m) { m.RemoveAt(0); },
+      [](EmployeeManager& m) { m.RemoveAt(*m.FindByName("박")); },
   };
   int i = 0;
   for (const Change change : changes) {
@@ -234,7 +252,6 @@ TEST(UnsavedChangesTest, EveryChangeIsUnsavedUntilMarkedSaved) {
     manager.MarkSaved();
     EXPECT_FALSE(manager.HasUnsavedChanges()) << "change " << i++;
   }
-  ResetClassWideRates();
 }
 
 }  // namespace

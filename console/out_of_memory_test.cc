@@ -35,8 +35,8 @@ class FixedScreen : public std::streambuf {
 std::string Table(const EmployeeManager& manager) {
   std::ostringstream out;
   manager.PrintTable(out);
-  return out.str() + std::to_string(TemporaryEmployee::GetDailyWage()) + " " +
-         std::to_string(SalesEmployee::GetCommissionRate());
+  return out.str() + std::to_string(manager.Rates().dailyWage) + " " +
+         std::to_string(manager.Rates().commissionRate);
 }
 
 std::string FolderListing(const std::filesystem::path& folder) {
@@ -69,7 +69,6 @@ TEST(OutOfMemoryTest, EveryDialogueSurvivesEachFailedAllocation) {
     bool failed_somewhere = false;
     for (long failing = 0;; ++failing) {
       ASSERT_LT(failing, 1000) << session.what << ": never ran through";
-      ResetClassWideRates();
       std::stringbuf typed(session.typed + "4\n");
       StreamInput keyboard(typed);
       FixedScreen screen_buffer;
@@ -117,7 +116,6 @@ TEST(OutOfMemoryTest, ASaveAllocatesNothing) {
   std::filesystem::create_directories(folder);
   const std::filesystem::path saved = folder / "table.txt";
   PrepareSaves();
-  ResetClassWideRates();
   for (int save = 0; save < 2; ++save) {  // a new file, then a replaced one
     std::stringbuf typed(saved.string() + "\n");
     StreamInput keyboard(typed);

@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "console/version.h"
 #include "input/answer_sizes.h"
@@ -10,6 +12,11 @@
 #include "register/employee_manager.h"
 
 namespace {
+
+// A table saved over the register file, or one of the files SQLite keeps
+// beside it, would destroy the register.
+constexpr char kOpenRegister[] = "is the open register's file";
+constexpr char kRegisterUnread[] = "the register could not be read";
 
 // The typed name as it is echoed: a control byte would act on a terminal
 // instead of being seen, so it shows as "?" in a pipe too.
@@ -37,10 +44,31 @@ void EmployeeManager::SaveEmployees() {
   SaveResult result{SaveEnd::kFailed, std::strerror(ENAMETOOLONG)};
   if (consoleIn.LineHadReplacement()) {
     result.reason = save_reason::kInvalidName;
+  } else if (store.HoldsFile(fileName.get(), fileNameSpelling)) {
+    result.reason = kOpenRegister;
   } else if (!consoleIn.LineWasCut()) {
-    result = SaveFile(fileName.get(), fileNameSpelling,
-                      [this](std::ostream& file) { PrintTable(file); },
-                      {consoleOut, consoleErr});
+    // A table that could only be read in part must not replace the file:
+    // where reading can fail, it is read whole first.
+    std::string table;
+    bool read = true;
+    if (store.ReadsMayFail()) {
+      std::ostringstream whole;
+      read = PrintTable(whole);
+      table = whole.str();
+    }
+    if (!read) {
+      result.reason = kRegisterUnread;
+    } else {
+      result = SaveFile(fileName.get(), fileNameSpelling,
+                        [this, &table](std::ostream& file) {
+                          if (store.ReadsMayFail()) {
+                            file << table;
+                          } else {
+                            PrintTable(file);
+                          }
+                        },
+                        {consoleOut, consoleErr});
+    }
   }
   if (result.end == SaveEnd::kReplaced) MarkSaved();
   if (result.end != SaveEnd::kFailed) return;

@@ -6,35 +6,32 @@
 #include "input/answer_sizes.h"
 #include "register/employee_manager.h"
 
-std::optional<std::int32_t> EmployeeManager::AskForEmployee(
+std::optional<EmployeeHandle> EmployeeManager::AskForEmployee(
     const char* prompt, const char* not_found) {
   consoleOut << prompt;
   const std::optional<String> name =
       consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return std::nullopt;
-  const std::int32_t index = FindByName(name->CStr());
-  if (index == -1) {
-    consoleOut << not_found;
-    return std::nullopt;
-  }
-  return index;
+  const std::optional<EmployeeHandle> found = FindByName(name->CStr());
+  if (!found) consoleOut << not_found;
+  return found;
 }
 
 void EmployeeManager::SearchEmployee() {
-  const std::optional<std::int32_t> index = AskForEmployee(
+  const std::optional<EmployeeHandle> found = AskForEmployee(
       "검색할 사원이름을 입력하세요. >> ", "\n 입력한 사원이 없습니다. \n");
-  if (!index) return;
+  if (!found) return;
   consoleOut << "\n 검색결과 ... \n";
-  EmployeeAt(*index)->PrintRecord(consoleOut);
+  EmployeeAt(*found)->PrintRecord(consoleOut, Rates());
 }
 
 // The name was found by byte equality, so the employee's own name is the
 // one typed; it is copied before he is destroyed.
 void EmployeeManager::DeleteEmployee() {
-  const std::optional<std::int32_t> index = AskForEmployee(
+  const std::optional<EmployeeHandle> found = AskForEmployee(
       "삭제할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
-  if (!index) return;
-  const String name = EmployeeAt(*index)->GetName();
-  RemoveAt(*index);
+  if (!found) return;
+  const String name = EmployeeAt(*found)->GetName();
+  if (!RemoveAt(*found)) return;
   consoleOut << name << "의 정보가 삭제되었습니다. \n";
 }

@@ -3,7 +3,7 @@
 # The package holds the program (stripped), its documents with a
 # machine-readable copyright file, and the manual pages and changelog
 # compressed as Debian wants them; dpkg-shlibdeps fills in Depends, but for
-# libedit.
+# libedit and SQLite.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME employee-manager)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -41,8 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EMPLOYEE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps sees only the libraries the program is linked with; libedit
-# it loads itself, when a terminal needs the line editor.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2")
+# it loads itself, when a terminal needs the line editor, and SQLite when a
+# register file is opened.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2, libsqlite3-0")
 
 include(CPack)
 

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include "platform/wait_check.h"
+#include "platform/wait_watch.h"
+
 namespace {
 
 constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
@@ -15,6 +18,7 @@ int FdInput::underflow() {
   // Asked again after the end, a terminal would wait for a new line.
   if (ended_) return traits_type::eof();
   for (;;) {
+    if (WaitsWatched() && ReadMayWait(descriptor_)) MayWait();
     const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
     if (got > 0) {
       setg(buffer_, buffer_, buffer_ + got);
@@ -71,7 +75,9 @@ void FdOutput::WriteOut() {
       error_ = EINTR;
       break;
     }
-    const ssize_t written = write(descriptor_, next, pptr() - next);
+    const std::size_t size = static_cast<std::size_t>(pptr() - next);
+    if (WaitsWatched() && WriteMayWait(descriptor_, size)) MayWait();
+    const ssize_t written = write(descriptor_, next, size);
     if (written > 0) {
       next += written;
     } else if (written == 0) {

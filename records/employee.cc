@@ -4,16 +4,6 @@
 
 #include "records/field_writer.h"
 
-double SalesEmployee::commissionRate = kStartCommissionRate;
-std::int32_t TemporaryEmployee::dailyWage = kStartDailyWage;
-
-void ResetClassWideRates() {
-  // The only fractional rate the program ever has is its starting one, which
-  // the whole-number setter cannot give back.
-  SalesEmployee::commissionRate = kStartCommissionRate;
-  TemporaryEmployee::SetDailyWage(kStartDailyWage);
-}
-
 Employee::Employee(const char* name, const char* residentNumber,
                    const char* address, const Date& hireDate)
     : name(name),
@@ -21,7 +11,7 @@ Employee::Employee(const char* name, const char* residentNumber,
       address(address),
       hireDate(hireDate) {}
 
-void Employee::PrintRecord(std::ostream& out) const {
+void Employee::PrintRecord(std::ostream& out, const PayRates& rates) const {
   FieldWriter(out)
       .Left(KindName(), 6, " ")
       .Left(name.CStr(), 6, " ")
@@ -30,7 +20,7 @@ void Employee::PrintRecord(std::ostream& out) const {
       .Left(hireDate.year(), 4, ".")
       .Left(hireDate.month(), 2, ".")
       .Left(hireDate.day(), 2, "  ")
-      .Right(ComputePay(), 4, "만원");
+      .Right(ComputePay(rates), 4, "만원");
   // Later insertions find the stream as padded insertions of these fields
   // would leave it: right adjustment in force, no width pending.
   out.setf(std::ios::right, std::ios::adjustfield);
@@ -52,10 +42,10 @@ SalesEmployee::SalesEmployee(const char* name, const char* residentNumber,
 
 // Each step rounds to double; the sum of two 32-bit figures scaled by a
 // 32-bit rate stays far inside the 64-bit range, so the truncation is defined.
-std::int64_t SalesEmployee::ComputePay() const {
-  const double commission = salesVolume * commissionRate;
+std::int64_t SalesEmployee::ComputePay(const PayRates& rates) const {
+  const double commission = salesVolume * rates.commissionRate;
   const double sum =
-      commission + static_cast<double>(RegularEmployee::ComputePay());
+      commission + static_cast<double>(RegularEmployee::ComputePay(rates));
   return static_cast<std::int64_t>(sum);
 }
 
@@ -68,8 +58,8 @@ TemporaryEmployee::TemporaryEmployee(const char* name,
     : Employee(name, residentNumber, address, hireDate),
       daysWorked(daysWorked) {}
 
-std::int64_t TemporaryEmployee::ComputePay() const {
-  return static_cast<std::int64_t>(daysWorked) * dailyWage;
+std::int64_t TemporaryEmployee::ComputePay(const PayRates& rates) const {
+  return static_cast<std::int64_t>(daysWorked) * rates.dailyWage;
 }
 
 const char* TemporaryEmployee::KindName() const { return "임시직"; }

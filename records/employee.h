@@ -1,7 +1,7 @@
 // The three kinds of employee and their pay rules. Every employee shares a
 // name, a resident number, an address and a hire date; each kind adds the
 // figure its pay is computed from. Pay is never stored: it is computed from
-// the record and the class-wide rates whenever it is asked for.
+// the record and the register's class-wide rates whenever it is asked for.
 #ifndef RECORDS_EMPLOYEE_H_
 #define RECORDS_EMPLOYEE_H_
 
@@ -14,10 +14,18 @@
 /// Which of the three kinds an employee is.
 enum class EmployeeKind { kRegular, kTemporary, kSales };
 
-/// The commission rate of every sales employee when a run starts.
+/// The commission rate of every sales employee in a new register.
 inline constexpr double kStartCommissionRate = 1.3;
-/// The daily wage of every temporary employee when a run starts, in 만원.
+/// The daily wage of every temporary employee in a new register, in 만원.
 inline constexpr std::int32_t kStartDailyWage = 1;
+
+/// The two class-wide rates: one for every sales employee, one for every
+/// temporary employee. The register holds them; pay is computed with them.
+struct PayRates {
+  /// Only the starting rate has a fraction: every change is a whole number.
+  double commissionRate = kStartCommissionRate;
+  std::int32_t dailyWage = kStartDailyWage;
+};
 
 /// The common part of every employee; Kind() tells the kinds apart.
 class Employee {
@@ -28,8 +36,8 @@ class Employee {
   Employee& operator=(const Employee&) = delete;
   virtual ~Employee() = default;
 
-  /// Pay in units of 10,000 won, computed at the time of the call.
-  virtual std::int64_t ComputePay() const = 0;
+  /// Pay in units of 10,000 won under `rates`.
+  virtual std::int64_t ComputePay(const PayRates& rates) const = 0;
   /// The kind's name, exactly 6 bytes of code page 949.
   virtual const char* KindName() const = 0;
   /// The kind, for code that acts on one kind's own fields.
@@ -47,8 +55,14 @@ class Employee {
   /// True when the name equals `text` byte for byte (no copy is made).
   bool HasName(const char* text) const { return name.Compare(text) == 0; }
 
-  /// Writes the one-line record (no line break); leaves right adjustment on.
-  void PrintRecord(std::ostream& out) const;
+  /// The hire date.
+  const Date& HireDate() const { return hireDate; }
+  /// The resident number itself, for writing it out without a copy.
+  const String& ResidentNumber() const { return residentNumber; }
+
+  /// Writes the one-line record (no line break), its pay under `rates`;
+  /// leaves right adjustment on.
+  void PrintRecord(std::ostream& out, const PayRates& rates) const;
 
  private:
   String name;
@@ -69,7 +83,7 @@ class RegularEmployee : public Employee {
     return kind == EmployeeKind::kRegular || kind == EmployeeKind::kSales;
   }
 
-  std::int64_t ComputePay() const override { return salary; }
+  std::int64_t ComputePay(const PayRates&) const override { return salary; }
   const char* KindName() const override;
   EmployeeKind Kind() const override { return EmployeeKind::kRegular; }
 
@@ -91,22 +105,15 @@ class SalesEmployee : public RegularEmployee {
     return kind == EmployeeKind::kSales;
   }
 
-  std::int64_t ComputePay() const override;
+  std::int64_t ComputePay(const PayRates& rates) const override;
   const char* KindName() const override;
   EmployeeKind Kind() const override { return EmployeeKind::kSales; }
 
   std::int32_t GetSalesVolume() const { return salesVolume; }
   void SetSalesVolume(std::int32_t value) { salesVolume = value; }
 
-  /// The rate shared by every sales employee; kStartCommissionRate at start.
-  static double GetCommissionRate() { return commissionRate; }
-  /// Makes `rate`, a whole number, the rate of every sales employee.
-  static void SetCommissionRate(std::int32_t rate) { commissionRate = rate; }
-
  private:
   std::int32_t salesVolume;
-  static double commissionRate;
-  friend void ResetClassWideRates();
 };
 
 /// Temporary staff paid per day worked.
@@ -120,25 +127,16 @@ class TemporaryEmployee : public Employee {
     return kind == EmployeeKind::kTemporary;
   }
 
-  std::int64_t ComputePay() const override;
+  std::int64_t ComputePay(const PayRates& rates) const override;
   const char* KindName() const override;
   EmployeeKind Kind() const override { return EmployeeKind::kTemporary; }
 
   std::int32_t GetDaysWorked() const { return daysWorked; }
   void SetDaysWorked(std::int32_t value) { daysWorked = value; }
 
-  /// The wage per day shared by every temporary employee; kStartDailyWage at
-  /// start.
-  static std::int32_t GetDailyWage() { return dailyWage; }
-  static void SetDailyWage(std::int32_t wage) { dailyWage = wage; }
-
  private:
   std::int32_t daysWorked;
-  static std::int32_t dailyWage;
 };
-
-/// Puts both class-wide rates back to their values at program start.
-void ResetClassWideRates();
 
 /// `employee` as the kind `Kind`; asserts that it is one.
 template <typename Kind>

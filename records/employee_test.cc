@@ -9,19 +9,16 @@
 
 namespace {
 
-class EmployeeTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetClassWideRates(); }
-  void TearDown() override { ResetClassWideRates(); }
-};
+const PayRates kStartRates;
 
-std::string RecordOf(const Employee& employee) {
+std::string RecordOf(const Employee& employee,
+                     const PayRates& rates = kStartRates) {
   std::ostringstream out;
-  employee.PrintRecord(out);
+  employee.PrintRecord(out, rates);
   return out.str();
 }
 
-TEST_F(EmployeeTest, RecordLineLayout) {
+TEST(EmployeeTest, RecordLineLayout) {
   const struct {
     const char* what;
     std::unique_ptr<Employee> employee;
@@ -68,9 +65,9 @@ TEST_F(EmployeeTest, RecordLineLayout) {
   EXPECT_EQ(RecordOf(*cases[0].employee).size(), 74u);
 }
 
-TEST_F(EmployeeTest, RecordLeavesRightAdjustment) {
+TEST(EmployeeTest, RecordLeavesRightAdjustment) {
   std::ostringstream out;
-  RegularEmployee("a", "b", "c", Date(1, 1, 1), 1).PrintRecord(out);
+  RegularEmployee("a", "b", "c", Date(1, 1, 1), 1).PrintRecord(out, {});
   EXPECT_EQ(out.width(), 0);
   out.str("");
   out.width(3);
@@ -78,58 +75,49 @@ TEST_F(EmployeeTest, RecordLeavesRightAdjustment) {
   EXPECT_EQ(out.str(), "  7");
 }
 
-TEST_F(EmployeeTest, PayRules) {
+TEST(EmployeeTest, PayRules) {
   const RegularEmployee regular("a", "", "", Date(1, 1, 1), 150);
   const TemporaryEmployee temporary("b", "", "", Date(1, 1, 1), 20);
   const SalesEmployee sales("c", "", "", Date(1, 1, 1), 100, 3);
   const SalesEmployee returns("d", "", "", Date(1, 1, 1), 100, -3);
-  EXPECT_EQ(regular.ComputePay(), 150);
-  EXPECT_EQ(temporary.ComputePay(), 20);
-  EXPECT_EQ(sales.ComputePay(), 103);   // 103.9 truncated
-  EXPECT_EQ(returns.ComputePay(), 96);  // 96.1 truncated
+  EXPECT_EQ(kStartRates.dailyWage, 1);
+  EXPECT_EQ(kStartRates.commissionRate, 1.3);
+  EXPECT_EQ(regular.ComputePay(kStartRates), 150);
+  EXPECT_EQ(temporary.ComputePay(kStartRates), 20);
+  EXPECT_EQ(sales.ComputePay(kStartRates), 103);   // 103.9 truncated
+  EXPECT_EQ(returns.ComputePay(kStartRates), 96);  // 96.1 truncated
 
-  TemporaryEmployee::SetDailyWage(7);
-  SalesEmployee::SetCommissionRate(2);
-  EXPECT_EQ(temporary.ComputePay(), 140);
-  EXPECT_EQ(sales.ComputePay(), 106);
-  EXPECT_EQ(TemporaryEmployee::GetDailyWage(), 7);
-  EXPECT_EQ(SalesEmployee::GetCommissionRate(), 2.0);
+  const PayRates changed{2, 7};
+  EXPECT_EQ(regular.ComputePay(changed), 150);
+  EXPECT_EQ(temporary.ComputePay(changed), 140);
+  EXPECT_EQ(sales.ComputePay(changed), 106);
+  EXPECT_NE(RecordOf(sales, changed).find(" 106만원"), std::string::npos);
 }
 
-TEST_F(EmployeeTest, PayBeyondThirtyTwoBitsIsExact) {
-  TemporaryEmployee::SetDailyWage(INT_MAX);
+TEST(EmployeeTest, PayBeyondThirtyTwoBitsIsExact) {
+  const PayRates highest{kStartCommissionRate, INT_MAX};
   const TemporaryEmployee temporary("a", "", "", Date(1, 1, 1), INT_MAX);
-  EXPECT_EQ(temporary.ComputePay(), 4611686014132420609LL);
-  std::ostringstream out;
-  temporary.PrintRecord(out);
-  EXPECT_NE(out.str().find(" 4611686014132420609만원"), std::string::npos);
+  EXPECT_EQ(temporary.ComputePay(highest), 4611686014132420609LL);
+  EXPECT_NE(RecordOf(temporary, highest).find(" 4611686014132420609만원"),
+            std::string::npos);
 
-  TemporaryEmployee::SetDailyWage(INT_MIN);
+  const PayRates lowest{INT_MIN, INT_MIN};
   const TemporaryEmployee negative("a", "", "", Date(1, 1, 1), INT_MIN);
-  EXPECT_EQ(negative.ComputePay(), 4611686018427387904LL);
+  EXPECT_EQ(negative.ComputePay(lowest), 4611686018427387904LL);
 
-  SalesEmployee::SetCommissionRate(INT_MIN);
   const SalesEmployee sales("s", "", "", Date(1, 1, 1), INT_MIN, INT_MIN);
-  EXPECT_EQ(sales.ComputePay(), 4611686016279904256LL);
+  EXPECT_EQ(sales.ComputePay(lowest), 4611686016279904256LL);
 }
 
-TEST_F(EmployeeTest, SalesEmployeeIsARegularEmployee) {
+TEST(EmployeeTest, SalesEmployeeIsARegularEmployee) {
   SalesEmployee sales("c", "", "", Date(1, 1, 1), 100, 0);
   RegularEmployee& regular = sales;
   regular.SetSalary(250);
   EXPECT_EQ(sales.GetSalary(), 250);
-  EXPECT_EQ(sales.ComputePay(), 250);
+  EXPECT_EQ(sales.ComputePay(kStartRates), 250);
 }
 
-TEST_F(EmployeeTest, ResetRestoresTheStartingRates) {
-  TemporaryEmployee::SetDailyWage(9);
-  SalesEmployee::SetCommissionRate(9);
-  ResetClassWideRates();
-  EXPECT_EQ(TemporaryEmployee::GetDailyWage(), kStartDailyWage);
-  EXPECT_EQ(SalesEmployee::GetCommissionRate(), kStartCommissionRate);
-}
-
-TEST_F(EmployeeTest, KindsAndWhatTheyInclude) {
+TEST(EmployeeTest, KindsAndWhatTheyInclude) {
   const RegularEmployee regular("a", "", "", Date(1, 1, 1), 0);
   const TemporaryEmployee temporary("a", "", "", Date(1, 1, 1), 0);
   const SalesEmployee sales("a", "", "", Date(1, 1, 1), 0, 0);
@@ -145,7 +133,7 @@ TEST_F(EmployeeTest, KindsAndWhatTheyInclude) {
             0);
 }
 
-TEST_F(EmployeeTest, KindNamesAreSixBytes) {
+TEST(EmployeeTest, KindNamesAreSixBytes) {
   const RegularEmployee regular("a", "", "", Date(1, 1, 1), 0);
   const TemporaryEmployee temporary("a", "", "", Date(1, 1, 1), 0);
   const SalesEmployee sales("a", "", "", Date(1, 1, 1), 0, 0);
@@ -159,7 +147,7 @@ TEST_F(EmployeeTest, KindNamesAreSixBytes) {
   }
 }
 
-TEST_F(EmployeeTest, AccessorsReturnCopies) {
+TEST(EmployeeTest, AccessorsReturnCopies) {
   RegularEmployee employee("홍길동", "1", "서울", Date(1, 1, 1), 0);
   String name = employee.GetName();
   name = "other";

@@ -6,9 +6,21 @@
 #include "input/answer_sizes.h"
 #include "records/field_writer.h"
 
+EmployeeManager::EmployeeManager(EmployeeStore& store, InputSource& in,
+                                 std::ostream& out, std::ostream& err,
+                                 NameSpelling file_names)
+    : store(store),
+      fileNameSpelling(file_names),
+      consoleOut(out),
+      consoleErr(err),
+      consoleIn(in, out),
+      fileName(std::make_unique<char[]>(kFileNameSize)) {}
+
 EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
                                  std::ostream& err, NameSpelling file_names)
-    : fileNameSpelling(file_names),
+    : ownStore(std::make_unique<MemoryStore>()),
+      store(*ownStore),
+      fileNameSpelling(file_names),
       consoleOut(out),
       consoleErr(err),
       consoleIn(in, out),
@@ -16,65 +28,83 @@ EmployeeManager::EmployeeManager(InputSource& in, std::ostream& out,
 
 EmployeeManager::~EmployeeManager() = default;
 
-void EmployeeManager::Append(std::unique_ptr<Employee> employee) {
-  items.Append(std::move(employee));
-  unsavedChanges = true;
+bool EmployeeManager::Made(ChangeOutcome outcome) {
+  switch (outcome) {
+    case ChangeOutcome::kDone:
+      unsavedChanges = true;
+      return true;
+    case ChangeOutcome::kStale:
+      consoleOut << "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
+                    "삭제했습니다. \n";
+      break;
+    case ChangeOutcome::kFailed:
+      consoleOut << "변경 내용을 기록하지 못했습니다. \n";
+      somethingUndone = true;
+      break;
+  }
+  return false;
 }
 
-std::int32_t EmployeeManager::FindByName(const char* name) const {
-  return items.FindByName(name);
+bool EmployeeManager::Append(std::unique_ptr<Employee> employee) {
+  return Made(store.Append(std::move(employee)));
 }
 
-const Employee* EmployeeManager::EmployeeAt(std::int32_t index) const {
-  return items[index];
+std::optional<EmployeeHandle> EmployeeManager::FindByName(const char* name) {
+  return store.FindByName(name);
 }
 
-void EmployeeManager::RemoveAt(std::int32_t index) {
-  items.RemoveAt(index);
-  unsavedChanges = true;
+const Employee* EmployeeManager::EmployeeAt(const EmployeeHandle& found) {
+  return &store.EmployeeAt(found);
 }
 
-void EmployeeManager::SetAddressAt(std::int32_t index, const char* address) {
-  items[index]->SetAddress(address);
-  unsavedChanges = true;
+bool EmployeeManager::RemoveAt(const EmployeeHandle& found) {
+  return Made(store.RemoveAt(found));
 }
 
-void EmployeeManager::SetSalaryAt(std::int32_t index, std::int32_t salary) {
-  KindCast<RegularEmployee>(*items[index]).SetSalary(salary);
-  unsavedChanges = true;
+bool EmployeeManager::SetAddressAt(const EmployeeHandle& found,
+                                   const char* address) {
+  return Made(store.SetAddressAt(found, address));
 }
 
-void EmployeeManager::SetDaysWorkedAt(std::int32_t index, std::int32_t days) {
-  KindCast<TemporaryEmployee>(*items[index]).SetDaysWorked(days);
-  unsavedChanges = true;
+bool EmployeeManager::SetSalaryAt(const EmployeeHandle& found,
+                                  std::int32_t salary) {
+  return Made(store.SetSalaryAt(found, salary));
 }
 
-void EmployeeManager::SetSalesVolumeAt(std::int32_t index,
+bool EmployeeManager::SetDaysWorkedAt(const EmployeeHandle& found,
+                                      std::int32_t days) {
+  return Made(store.SetDaysWorkedAt(found, days));
+}
+
+bool EmployeeManager::SetSalesVolumeAt(const EmployeeHandle& found,
                                        std::int32_t volume) {
-  KindCast<SalesEmployee>(*items[index]).SetSalesVolume(volume);
-  unsavedChanges = true;
+  return Made(store.SetSalesVolumeAt(found, volume));
 }
 
-void EmployeeManager::SetDailyWage(std::int32_t wage) {
-  TemporaryEmployee::SetDailyWage(wage);
-  unsavedChanges = true;
+bool EmployeeManager::SetDailyWage(std::int32_t wage) {
+  return Made(store.SetDailyWage(wage));
 }
 
-void EmployeeManager::SetCommissionRate(std::int32_t rate) {
-  SalesEmployee::SetCommissionRate(rate);
-  unsavedChanges = true;
+bool EmployeeManager::SetCommissionRate(std::int32_t rate) {
+  return Made(store.SetCommissionRate(rate));
 }
 
-void EmployeeManager::PrintTable(std::ostream& out) const {
+bool EmployeeManager::PrintTable(std::ostream& out) const {
   out << "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
          "[ 급여액 ]\n";
   // Rows go into the stream's buffer; one flush at the end hands them on in
   // as few writes as the buffer allows.
-  std::int32_t index = 0;
-  items.ForEach([&out, &index](const Employee& employee) {
-    FieldWriter(out).Text("[").Right(index++, 2, "] ");
-    employee.PrintRecord(out);
-    out.put('\n');
-  });
+  struct Printer : TableRows {
+    explicit Printer(std::ostream& out) : out(out) {}
+    void Row(std::int64_t position, const Employee& employee,
+             const PayRates& rates) override {
+      FieldWriter(out).Text("[").Right(position, 2, "] ");
+      employee.PrintRecord(out, rates);
+      out.put('\n');
+    }
+    std::ostream& out;
+  } printer(out);
+  const bool whole = store.ListAll(printer);
   out.flush();
+  return whole;
 }

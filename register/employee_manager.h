@@ -1,7 +1,7 @@
-// The register of one run: every employee in the order added, owned here
-// until removed, with the list operations the console dialogues need and the
-// table they print. The same object carries the dialogues of the main menu,
-// which read and write through the console it was given.
+// The register: the list operations the console dialogues need, over the
+// store that keeps the employees (register/employee_store.h), and the table
+// they print. The same object carries the dialogues of the main menu, which
+// read and write through the console it was given.
 #ifndef REGISTER_EMPLOYEE_MANAGER_H_
 #define REGISTER_EMPLOYEE_MANAGER_H_
 
@@ -14,14 +14,19 @@
 #include "platform/input_source.h"
 #include "platform/name_spelling.h"
 #include "records/employee.h"
-#include "register/employee_slots.h"
+#include "register/employee_store.h"
+#include "register/memory_store.h"
 
 /// The employee register and the menu dialogues on it.
 class EmployeeManager {
  public:
-  /// An empty register, talking to the console through `in` and `out`,
-  /// telling errors on `err`, and saving under file names spelled as
+  /// The register kept in `store`, talking to the console through `in` and
+  /// `out`, telling errors on `err`, and saving under file names spelled as
   /// `file_names` says.
+  EmployeeManager(EmployeeStore& store, InputSource& in, std::ostream& out,
+                  std::ostream& err,
+                  NameSpelling file_names = NameSpelling::kUtf8);
+  /// An empty register of this run's own, in memory.
   EmployeeManager(InputSource& in, std::ostream& out, std::ostream& err,
                   NameSpelling file_names = NameSpelling::kUtf8);
   EmployeeManager(const EmployeeManager&) = delete;
@@ -30,31 +35,35 @@ class EmployeeManager {
 
   // Storage and list operations: register/employee_manager.cc.
 
+  // Each change returns whether it was made. When it was not, the user has
+  // been told: the employee found was changed or removed by another run
+  // meanwhile, or the change could not be written.
+
   /// Takes ownership of `employee` and stores it after the others; throws
   /// std::bad_alloc, changing nothing, when the storage cannot grow.
-  void Append(std::unique_ptr<Employee> employee);
-  /// Index of the first employee named exactly `name`, or -1.
-  std::int32_t FindByName(const char* name) const;
-  /// The employee at an index that FindByName returned.
-  const Employee* EmployeeAt(std::int32_t index) const;
-  /// Destroys the employee at `index`; the later ones move up by one.
-  void RemoveAt(std::int32_t index);
-  void SetAddressAt(std::int32_t index, const char* address);
+  bool Append(std::unique_ptr<Employee> employee);
+  /// The first employee, in the order added, named exactly `name`.
+  std::optional<EmployeeHandle> FindByName(const char* name);
+  /// The employee the latest FindByName found, as changed since.
+  const Employee* EmployeeAt(const EmployeeHandle& found);
+  /// Destroys the employee found; the later ones move up by one.
+  bool RemoveAt(const EmployeeHandle& found);
+  bool SetAddressAt(const EmployeeHandle& found, const char* address);
   /// For a regular or sales employee only.
-  void SetSalaryAt(std::int32_t index, std::int32_t salary);
+  bool SetSalaryAt(const EmployeeHandle& found, std::int32_t salary);
   /// For a temporary employee only.
-  void SetDaysWorkedAt(std::int32_t index, std::int32_t days);
+  bool SetDaysWorkedAt(const EmployeeHandle& found, std::int32_t days);
   /// For a sales employee only.
-  void SetSalesVolumeAt(std::int32_t index, std::int32_t volume);
+  bool SetSalesVolumeAt(const EmployeeHandle& found, std::int32_t volume);
+  /// The two class-wide rates as they are now.
+  PayRates Rates() const { return store.Rates(); }
   /// Changes the pay of every temporary employee.
-  void SetDailyWage(std::int32_t wage);
+  bool SetDailyWage(std::int32_t wage);
   /// Changes the pay of every sales employee.
-  void SetCommissionRate(std::int32_t rate);
-  /// Writes the header and one numbered row per employee.
-  void PrintTable(std::ostream& out) const;
-
-  std::int32_t Count() const { return items.Count(); }
-  std::int32_t Capacity() const { return items.Capacity(); }
+  bool SetCommissionRate(std::int32_t rate);
+  /// Writes the header and one numbered row per employee; false when the
+  /// store could not give every row (it has said why).
+  bool PrintTable(std::ostream& out) const;
 
   /// True when an employee or a rate was changed, added or removed since the
   /// last MarkSaved().
@@ -99,22 +108,28 @@ class EmployeeManager {
   // Whether the user, asked at a terminal when changes are unsaved, still
   // wants to quit (console/menu.cc).
   bool ConfirmQuit();
-  // Writes `prompt` and reads a name: the index of the first employee of
-  // that name, or nothing when no name came or, told with `not_found`, nobody
-  // has it (console/search_delete_dialogues.cc).
-  std::optional<std::int32_t> AskForEmployee(const char* prompt,
-                                             const char* not_found);
+  // Writes `prompt` and reads a name: the first employee of that name, or
+  // nothing when no name came or, told with `not_found`, nobody has it
+  // (console/search_delete_dialogues.cc).
+  std::optional<EmployeeHandle> AskForEmployee(const char* prompt,
+                                               const char* not_found);
 
-  // The changes option 3 offers, each on the employee at `index`
+  // The changes option 3 offers, each on the employee found
   // (console/change_dialogue.cc).
-  void ChangeAddress(std::int32_t index);
-  void ChangeSalary(std::int32_t index);
-  void ChangeDaysWorked(std::int32_t index);
-  void ChangeDailyWage(std::int32_t index);
-  void ChangeSalesVolume(std::int32_t index);
-  void ChangeCommissionRate(std::int32_t index);
+  void ChangeAddress(const EmployeeHandle& found);
+  void ChangeSalary(const EmployeeHandle& found);
+  void ChangeDaysWorked(const EmployeeHandle& found);
+  void ChangeDailyWage(const EmployeeHandle& found);
+  void ChangeSalesVolume(const EmployeeHandle& found);
+  void ChangeCommissionRate(const EmployeeHandle& found);
 
-  EmployeeSlots items;
+  // Tells the user what became of a change that was not made, and notes it
+  // as undone; true for one that was.
+  bool Made(ChangeOutcome outcome);
+
+  // The store of the constructor without one; null otherwise.
+  std::unique_ptr<MemoryStore> ownStore;
+  EmployeeStore& store;
   bool unsavedChanges = false;
   bool somethingUndone = false;
   const NameSpelling fileNameSpelling;

@@ -29,7 +29,7 @@ TEST(RegisterAllocationTest, SearchAndListAllocateNothing) {
   } sink;
   std::ostream out(&sink);
   const long before = AllocationCount();
-  EXPECT_EQ(manager.FindByName("없는 이름"), -1);
+  EXPECT_FALSE(manager.FindByName("없는 이름"));
   manager.PrintTable(out);
   EXPECT_EQ(AllocationCount() - before, 0);
 }

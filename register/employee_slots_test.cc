@@ -18,7 +18,7 @@ class Tracked : public Employee {
   Tracked(const std::string& name, int id, std::string* log)
       : Employee(name.c_str(), "", "", Date(1, 1, 1)), id_(id), log_(log) {}
   ~Tracked() override { *log_ += Name().CStr() + std::string(" "); }
-  std::int64_t ComputePay() const override { return id_; }
+  std::int64_t ComputePay(const PayRates&) const override { return id_; }
   const char* KindName() const override { return "tested"; }
   EmployeeKind Kind() const override { return EmployeeKind::kRegular; }
 
@@ -261,11 +261,11 @@ TEST_F(SlotsTest, RandomStepsAgreeWithAPlainList) {
       std::size_t at = 0;
       slots.ForEach([&](const Employee& employee) {
         ASSERT_LT(at, model.size());
-        EXPECT_EQ(employee.ComputePay(), model[at++].id)
+        EXPECT_EQ(employee.ComputePay({}), model[at++].id)
             << "step " << step << ": " << what;
       });
       for (std::size_t i = 0; i < model.size(); i += 1 + below(7)) {
-        ASSERT_EQ(slots[static_cast<std::int32_t>(i)]->ComputePay(),
+        ASSERT_EQ(slots[static_cast<std::int32_t>(i)]->ComputePay({}),
                   model[i].id)
             << "step " << step << ": " << what << ", at " << i;
       }

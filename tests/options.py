@@ -11,8 +11,10 @@ usage: options.py PROGRAM VERSION
 
 import errno
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -27,6 +29,12 @@ HELP = object()  # the stdout of a case that must be the help text
 
 def refusal(complaint):
     return b"employee-manager: " + complaint.encode() + b"\n" + TRY
+
+
+def missing(name):
+    """What a register file that is not there is refused with."""
+    return (b"employee-manager: cannot open register '" + name +
+            b"': No such file or directory (--create makes a new register)\n")
 
 
 def cases(version):
@@ -47,13 +55,42 @@ def cases(version):
         (["--bogus"], b"q\n", 2, b"", refusal("unrecognized option '--bogus'")),
         (["-x"], b"", 2, b"", refusal("invalid option -- 'x'")),
         (["-xh"], b"", 2, b"", refusal("invalid option -- 'x'")),
-        (["foo"], b"q\n", 2, b"", refusal("unexpected argument 'foo'")),
-        (["--", "-h"], b"", 2, b"", refusal("unexpected argument '-h'")),
         (["--help=yes"], b"", 2, b"",
          refusal("option '--help' doesn't allow an argument")),
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
-                 "'--help' '--version'")),
+                 "'--help' '--version' '--database' '--create' '--export'")),
+        (["--export=csv"], b"", 2, b"",
+         refusal("option '--export' needs a register file (-d FILE)")),
+        (["--export=html", "foo"], b"", 2, b"",
+         refusal("invalid argument 'html' for '--export' "
+                 "(the one format is 'csv')")),
+        (["--export=csv", "--create", "foo"], b"", 2, b"",
+         refusal("options '--export' and '--create' do not go together")),
+        (["--export=csv", "foo"], b"", 1, b"", missing(b"foo")),
+        # One argument that is no option names the register file, as -d
+        # does; a missing one is made only with --create.
+        (["foo"], b"q\n", 1, b"", missing(b"foo")),
+        (["--", "-h"], b"", 1, b"", missing(b"-h")),
+        (["-d", "foo"], b"", 1, b"", missing(b"foo")),
+        (["-dfoo"], b"", 1, b"", missing(b"foo")),
+        (["--database=foo"], b"", 1, b"", missing(b"foo")),
+        (["--data", "foo"], b"", 1, b"", missing(b"foo")),
+        (["foo", "-h"], b"", 0, HELP, b""),
+        (["-d"], b"", 2, b"", refusal("option requires an argument -- 'd'")),
+        (["--database"], b"", 2, b"",
+         refusal("option '--database' requires an argument")),
+        (["--create"], b"", 2, b"",
+         refusal("option '--create' needs a register file (-d FILE)")),
+        (["--create=1", "-d", "foo"], b"", 2, b"",
+         refusal("option '--create' doesn't allow an argument")),
+        (["foo", "bar"], b"", 2, b"",
+         refusal("more than one register file: 'foo' and 'bar'")),
+        (["-d", "foo", "bar"], b"", 2, b"",
+         refusal("more than one register file: 'foo' and 'bar'")),
+        (["", "--create"], b"", 1, b"",
+         b"employee-manager: cannot open register '': "
+         b"not a valid file name\n"),
     ]
 
 
@@ -63,10 +100,14 @@ CP949_ENVIRONMENT = harness.ENVIRONMENT
 UTF8_ENVIRONMENT = harness.UTF8_ENVIRONMENT
 
 
+# The cases run in a folder of their own, where no register file is.
+FOLDER = tempfile.mkdtemp(prefix="options-")
+
+
 def run(program, arguments, given, stdout=subprocess.PIPE,
         env=CP949_ENVIRONMENT):
     return subprocess.run([program] + arguments, input=given, stdout=stdout,
-                          stderr=subprocess.PIPE, env=env,
+                          stderr=subprocess.PIPE, env=env, cwd=FOLDER,
                           timeout=TIMEOUT_SECONDS)
 
 
@@ -77,9 +118,10 @@ def help_faults(text):
     except UnicodeDecodeError as error:
         return ["help is not CP949: %s" % error]
     faults = []
-    if lines[0] != "사용법: employee-manager [옵션]":
+    if lines[0] != "사용법: employee-manager [옵션] [파일]":
         faults.append("first line %r" % lines[0])
-    for option in ("  -h, --help ", "  -V, --version "):
+    for option in ("  -d, --database=파일 ", "      --create ",
+                   "      --export=csv ", "  -h, --help ", "  -V, --version "):
         if not any(line.startswith(option) for line in lines):
             faults.append("no line for %r" % option)
     if "man employee-manager" not in text.decode("cp949"):
@@ -146,9 +188,8 @@ def check_utf8(program):
     for env, encoding in ((UTF8_ENVIRONMENT, "utf-8"),
                           (CP949_ENVIRONMENT, "cp949")):
         result = run(program, ["사원".encode(encoding)], b"", env=env)
-        expected = (b"employee-manager: unexpected argument '" +
-                    "사원".encode(encoding) + b"'\n" + TRY)
-        if (result.returncode, result.stderr) != (2, expected):
+        expected = missing("사원".encode(encoding))
+        if (result.returncode, result.stderr) != (1, expected):
             failures.append("a Korean argument under %s: status %d, %r" %
                             (env["LC_ALL"], result.returncode,
                              result.stderr))
@@ -193,6 +234,9 @@ def main():
     results.case("the version", check_version(program, version))
     results.case("the help at a terminal", check_terminal(program))
     results.case("a UTF-8 locale", check_utf8(program))
+    if os.listdir(FOLDER):
+        results.case("no file made", ["made %r" % os.listdir(FOLDER)])
+    shutil.rmtree(FOLDER)
     return results.finish()
 
 

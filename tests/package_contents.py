@@ -61,7 +61,8 @@ def check_control(deb, version, architecture):
     # Filled in by dpkg-shlibdeps from the libraries the program links, and
     # libedit, which the program loads itself.
     depends = field("Depends")
-    for library in ("libc6 (>= ", "libstdc++6 (>= ", "libedit2"):
+    for library in ("libc6 (>= ", "libstdc++6 (>= ", "libedit2",
+                    "libsqlite3-0"):
         if library not in depends:
             failures.append("Depends %r lacks %s" % (depends, library))
     if not re.fullmatch(r".+ <[^@ ]+@[^@ ]+>", field("Maintainer")):

@@ -16,6 +16,27 @@ add_test(NAME wine.stop COMMAND ${WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
+# wine has no winsqlite3.dll. The stand-in, a Winelib DLL over Debian's
+# libsqlite3 (wineg++ from wine64-tools, libsqlite3-dev), is the ELF file
+# wineg++ makes; only as system32/winsqlite3.dll of the prefix is it found
+# by LOAD_LIBRARY_SEARCH_SYSTEM32, so the program's own loading code loads
+# it. Installed once the prefix is up, before any test that needs it.
+find_program(WINEGXX wineg++ REQUIRED)
+set(STAND_IN ${CMAKE_CURRENT_BINARY_DIR}/winsqlite3.dll.so)
+add_custom_command(OUTPUT ${STAND_IN}
+  COMMAND ${WINEGXX} -shared -O2 -o ${CMAKE_CURRENT_BINARY_DIR}/winsqlite3.dll
+          ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.spec
+          ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.cc -lsqlite3
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.spec
+          ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.cc
+  COMMENT "Building the winsqlite3.dll stand-in for wine")
+add_custom_target(winsqlite3_stand_in ALL DEPENDS ${STAND_IN})
+add_test(NAME wine.sqlite
+  COMMAND ${CMAKE_COMMAND} -E copy ${STAND_IN}
+          ${CMAKE_BINARY_DIR}/wine-prefix/drive_c/windows/system32/winsqlite3.dll)
+set_tests_properties(wine.sqlite PROPERTIES
+  FIXTURES_REQUIRED wine FIXTURES_SETUP sqlite)
+
 add_test(NAME unit_tests COMMAND ${WINE} $<TARGET_FILE:unit_tests>)
 add_test(NAME allocation_tests COMMAND ${WINE} $<TARGET_FILE:allocation_tests>)
 
@@ -27,6 +48,13 @@ foreach(transcript ${TRANSCRIPTS})
             --windows --wrapper "${WINE_WRAPPER}" ${EXE} ${transcript})
   list(APPEND WINDOWS_TESTS transcript.${case})
 endforeach()
+
+# The register files through the stand-in, and refused without it.
+add_test(NAME register_files
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/register_files.py
+          --windows --wrapper "${WINE_WRAPPER}" ${EXE} --sessions 8)
+set_tests_properties(register_files PROPERTIES TIMEOUT 900)
+list(APPEND WINDOWS_TESTS register_files)
 
 add_test(NAME random_sessions
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/random_sessions.py
@@ -63,4 +91,5 @@ set(KOREAN_ENVIRONMENT ${WINE_ENVIRONMENT})
 list(TRANSFORM KOREAN_ENVIRONMENT REPLACE "^LC_ALL=.*" "LC_ALL=ko_KR.UTF-8")
 set_tests_properties(windows_console.korean PROPERTIES
   ENVIRONMENT "${KOREAN_ENVIRONMENT}" FIXTURES_REQUIRED wine)
-set_tests_properties(${WINDOWS_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(${WINDOWS_TESTS} PROPERTIES FIXTURES_REQUIRED "wine;sqlite")
+set_tests_properties(wine.sqlite PROPERTIES ENVIRONMENT "${WINE_ENVIRONMENT}")

@@ -12,8 +12,9 @@
 #   tidy     clang-tidy
 #   format   clang-format
 #   windows  the MinGW-w64 cross compiler and Wine (without recommends)
-#   windows-test  GoogleTest's sources, tmux and ko_KR.UTF-8 (wine's ANSI
-#            code page is 949 under it), for make test-windows
+#   windows-test  GoogleTest's sources, tmux, winegcc (for the SQLite
+#            stand-in the register tests load under wine) and ko_KR.UTF-8
+#            (wine's ANSI code page is 949 under it), for make test-windows
 #   korean   the C library's translated messages, so the tests can run as
 #            on a Korean user's machine (LANG=ko_KR.UTF-8)
 #   fuzz     AFL++ and ko_KR.CP949, for make fuzz
@@ -32,7 +33,7 @@ set -euo pipefail
 # command is on the PATH counts as present even when it came from elsewhere.
 packages_of() {
   case $1 in
-    build) echo g++:g++ cmake:cmake make:make libedit-dev ;;
+    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev ;;
     test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales ;;
     python) echo python3:python3 ;;
     bench) echo python3:python3 sqlite3:sqlite3 locales ;;
@@ -41,7 +42,7 @@ packages_of() {
     tidy) echo clang-tidy:clang-tidy ;;
     format) echo clang-format:clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix wine64 ;;
-    windows-test) echo googletest tmux:tmux locales ;;
+    windows-test) echo googletest tmux:tmux locales wine64-tools:wineg++ ;;
     korean) echo locales libc-l10n ;;
     fuzz) echo afl++:afl-fuzz locales ;;
     *) return 1 ;;

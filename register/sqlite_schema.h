@@ -1,0 +1,93 @@
+// The register file's schema, one for every platform so that a register
+// moves between them: only what SQLite 3.23 already has (CHECK constraints
+// in place of STRICT tables), texts as the exact CP949 bytes typed (BLOBs,
+// which no conversion touches), an AUTOINCREMENT id that gives the order of
+// adding and is never reused, a version per row that every change moves on,
+// and one row of rates.
+#ifndef REGISTER_SQLITE_SCHEMA_H_
+#define REGISTER_SQLITE_SCHEMA_H_
+
+namespace sqlite_schema {
+
+/// Makes the tables of a new register, in a transaction of its own, and
+/// marks the file with the application id and the schema version.
+inline constexpr char kCreate[] =
+    "BEGIN;"
+    "CREATE TABLE employee("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " version INTEGER NOT NULL DEFAULT 1 CHECK(typeof(version) = 'integer'),"
+    " kind INTEGER NOT NULL CHECK(typeof(kind) = 'integer' AND"
+    "  kind BETWEEN 1 AND 3),"
+    " name BLOB NOT NULL CHECK(typeof(name) = 'blob' AND length(name) <= 9),"
+    " resident_number BLOB NOT NULL CHECK(typeof(resident_number) = 'blob'"
+    "  AND length(resident_number) <= 19),"
+    " address BLOB NOT NULL CHECK(typeof(address) = 'blob' AND"
+    "  length(address) <= 29),"
+    " hire_year INTEGER NOT NULL CHECK(typeof(hire_year) = 'integer' AND"
+    "  hire_year BETWEEN -2147483648 AND 2147483647),"
+    " hire_month INTEGER NOT NULL CHECK(typeof(hire_month) = 'integer' AND"
+    "  hire_month BETWEEN -2147483648 AND 2147483647),"
+    " hire_day INTEGER NOT NULL CHECK(typeof(hire_day) = 'integer' AND"
+    "  hire_day BETWEEN -2147483648 AND 2147483647),"
+    " salary INTEGER CHECK(CASE WHEN kind = 2 THEN salary IS NULL ELSE"
+    "  typeof(salary) = 'integer' AND"
+    "  salary BETWEEN -2147483648 AND 2147483647 END),"
+    " days_worked INTEGER CHECK(CASE WHEN kind = 2 THEN"
+    "  typeof(days_worked) = 'integer' AND"
+    "  days_worked BETWEEN -2147483648 AND 2147483647 ELSE"
+    "  days_worked IS NULL END),"
+    " sales_volume INTEGER CHECK(CASE WHEN kind = 3 THEN"
+    "  typeof(sales_volume) = 'integer' AND"
+    "  sales_volume BETWEEN -2147483648 AND 2147483647 ELSE"
+    "  sales_volume IS NULL END));"
+    "CREATE INDEX employee_by_name ON employee(name, id);"
+    "CREATE TABLE rates("
+    " one INTEGER PRIMARY KEY CHECK(one = 1),"
+    " daily_wage INTEGER NOT NULL CHECK(typeof(daily_wage) = 'integer' AND"
+    "  daily_wage BETWEEN -2147483648 AND 2147483647),"
+    " commission_rate REAL NOT NULL CHECK(typeof(commission_rate) = 'real'));"
+    "INSERT INTO rates VALUES(1, 1, 1.3);"
+    "PRAGMA application_id = 1164800082;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+/// The columns every statement that reads employees gives, in this order.
+#define EMPLOYEE_COLUMNS                                           \
+  "id, version, kind, name, resident_number, address, hire_year, " \
+  "hire_month, hire_day, salary, days_worked, sales_volume"
+
+inline constexpr char kInsert[] =
+    "INSERT INTO employee(kind, name, resident_number, address, hire_year,"
+    " hire_month, hire_day, salary, days_worked, sales_volume)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+inline constexpr char kFind[] = "SELECT " EMPLOYEE_COLUMNS
+                                " FROM employee WHERE name = ?1"
+                                " ORDER BY id LIMIT 1";
+inline constexpr char kListAll[] =
+    "SELECT " EMPLOYEE_COLUMNS " FROM employee ORDER BY id";
+inline constexpr char kRemove[] =
+    "DELETE FROM employee WHERE id = ?1 AND version = ?2";
+inline constexpr char kSetAddress[] =
+    "UPDATE employee SET address = ?3, version = version + 1"
+    " WHERE id = ?1 AND version = ?2";
+inline constexpr char kSetSalary[] =
+    "UPDATE employee SET salary = ?3, version = version + 1"
+    " WHERE id = ?1 AND version = ?2 AND kind <> 2";
+inline constexpr char kSetDaysWorked[] =
+    "UPDATE employee SET days_worked = ?3, version = version + 1"
+    " WHERE id = ?1 AND version = ?2 AND kind = 2";
+inline constexpr char kSetSalesVolume[] =
+    "UPDATE employee SET sales_volume = ?3, version = version + 1"
+    " WHERE id = ?1 AND version = ?2 AND kind = 3";
+inline constexpr char kRates[] =
+    "SELECT daily_wage, commission_rate FROM rates WHERE one = 1";
+inline constexpr char kSetDailyWage[] =
+    "UPDATE rates SET daily_wage = ?1 WHERE one = 1";
+inline constexpr char kSetCommissionRate[] =
+    "UPDATE rates SET commission_rate = ?1 WHERE one = 1";
+
+#undef EMPLOYEE_COLUMNS
+
+}  // namespace sqlite_schema
+
+#endif  // REGISTER_SQLITE_SCHEMA_H_
