@@ -1,9 +1,9 @@
 #include "platform/posix/line_editor.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -89,14 +89,17 @@ int DecodeKey(int lead, int (*next)()) {
 
 // The next byte typed. A resize, or going on after a stop, redraws the
 // question and waits on; Ctrl-C and a hang-up give up, which ends the
-// editor's line with nothing. poll(2) returns at every signal, which a
-// restarted read(2) would not.
+// editor's line with nothing. The editor draws the prompt after the menu
+// looked at the flags: the wait sees a signal that came meanwhile.
 int NextByte() {
   for (;;) {
-    pollfd watch = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&watch, 1, -1) < 0) {
-      if (errno != EINTR || InterruptPending() || HungUp()) return -1;
-      if (TakeContinue()) {
+    const Woken woken = WaitForInput(STDIN_FILENO);
+    if (woken == Woken::kFailed) return -1;
+    if (woken == Woken::kSignal) {
+      if (InterruptPending() || HungUp()) return -1;
+      const bool continued = TakeContinue();
+      const bool resized = TakeResize();
+      if (continued) {
         // While stopped the terminal got the shell's settings back, and the
         // shell may have written: the question is drawn again from the
         // start of a row.
@@ -105,7 +108,7 @@ int NextByte() {
         Edit().rl_resize_terminal();
         std::fputs("\r", *Edit().rl_outstream);
         Edit().rl_forced_update_display();
-      } else if (TakeResize()) {
+      } else if (resized) {
         // As the editor's own handler does: the new width counts from the
         // next change of the line.
         Edit().rl_resize_terminal();
@@ -157,9 +160,10 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   // set before anything starts the editor.
   *edit.rl_catch_signals = 0;
   *edit.rl_getc_function = ReadKey;
-  // The editor may ask "y or n" with getc(3) before listing many names; a
-  // buffer there would take keys meant for ReadKey().
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  // Before listing more names than this the editor would ask "y or n" and
+  // read the answer with getc(3), past ReadKey() and so deaf to every
+  // signal: it lists them all instead, and never asks.
+  *edit.rl_completion_query_items = INT_MAX;
   *edit.rl_readline_name = "employee-manager";
   *edit.rl_instream = stdin;
   *edit.rl_outstream = stdout;

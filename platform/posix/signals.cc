@@ -1,7 +1,11 @@
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 
@@ -18,6 +22,11 @@ volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t hung_up = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
+
+// Each noted signal writes a byte here, and every wait for input watches
+// the other end: a signal that comes after the flags were looked at, but
+// before the wait began, still ends the wait. Made before the handlers.
+int wake_pipe[2] = {-1, -1};
 
 // Written once, before the cleanup that reads them is registered.
 termios terminal_settings;
@@ -46,10 +55,32 @@ void EndBySignal(int number) {
   raise(number);
 }
 
-void NoteInterrupt(int) { interrupted = 1; }
-void NoteHangUp(int) { hung_up = 1; }
-void NoteResize(int) { resized = 1; }
-void NoteContinue(int) { continued = 1; }
+// A full pipe is already readable, so a write that cannot be made is no
+// loss.
+void Wake() {
+  const int saved = errno;
+  const char byte = 0;
+  const ssize_t written = write(wake_pipe[1], &byte, 1);
+  static_cast<void>(written);
+  errno = saved;
+}
+
+void NoteInterrupt(int) {
+  interrupted = 1;
+  Wake();
+}
+void NoteHangUp(int) {
+  hung_up = 1;
+  Wake();
+}
+void NoteResize(int) {
+  resized = 1;
+  Wake();
+}
+void NoteContinue(int) {
+  continued = 1;
+  Wake();
+}
 
 bool TakeFlag(volatile std::sig_atomic_t& flag) {
   if (flag == 0) return false;
@@ -80,6 +111,10 @@ void Handle(int number, void (*handler)(int), int flags = 0) {
 void SetUpSignals(bool at_terminal) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  if (at_terminal && wake_pipe[0] < 0 &&
+      pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
   for (const int number : kFatalSignals) {
     if (WasIgnored(number)) continue;
     if (at_terminal && number == SIGHUP) {
@@ -117,6 +152,23 @@ bool HungUp() { return hung_up != 0; }
 bool TakeResize() { return TakeFlag(resized); }
 
 bool TakeContinue() { return TakeFlag(continued); }
+
+// Without the pipe (it could not be made) a signal still cuts the wait
+// short, as long as it comes during it.
+Woken WaitForInput(int descriptor) {
+  pollfd watch[2] = {{descriptor, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  const nfds_t count = wake_pipe[0] >= 0 ? 2 : 1;
+  if (poll(watch, count, -1) < 0) {
+    return errno == EINTR ? Woken::kSignal : Woken::kFailed;
+  }
+  if (count == 2 && watch[1].revents != 0) {
+    char drained[64];
+    while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+    }
+    return Woken::kSignal;
+  }
+  return Woken::kInput;
+}
 
 void RestoreTerminalAtEnd(int descriptor) {
   if (terminal_descriptor >= 0 ||

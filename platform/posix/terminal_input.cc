@@ -37,13 +37,18 @@ int TypedInput::StopAtNothingRead(int descriptor) {
 }
 
 // An interrupt that came while nothing was being read takes effect at the
-// next read, unless the menu has forgotten it first.
+// next read, unless the menu has forgotten it first. The read waits in
+// WaitForInput(), which a signal that comes right after the flags were
+// looked at still ends.
 int TerminalInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (stopped()) return traits_type::eof();
   for (;;) {
     if (HungUp()) return Stop(InputStop::kError, EIO);
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
+    const Woken woken = WaitForInput(descriptor_);
+    if (woken == Woken::kFailed) return Stop(InputStop::kError, errno);
+    if (woken == Woken::kSignal) continue;
     const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
     if (got > 0) {
       setg(buffer_, buffer_, buffer_ + got);
