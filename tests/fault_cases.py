@@ -419,6 +419,55 @@ def killed_save(number, named):
         ends=b"", disk=check)
 
 
+def setup_private_list(folder):
+    """good.txt readable by its owner only, in a folder anyone may search."""
+    os.chmod(folder, 0o755)
+    setup_good_file(folder)
+    os.chmod(os.path.join(folder, "good.txt"), 0o600)
+
+
+# x86-64's number for fchmod(2), which gives the complete new file the
+# rights of the file it replaces; strace holds the program at its start.
+FCHMOD = 91
+
+
+def stranger_reads_new_file(pid, folder):
+    """While the complete new file has not yet been given the old file's
+    rights, a stranger tries to read it."""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while not held_in_call(pid, FCHMOD):
+        if time.monotonic() > deadline:
+            raise TimeoutError("never held before fchmod")
+        time.sleep(0.01)
+    left = leftovers(folder)
+    if len(left) != 1:
+        raise OSError("not one named temporary file: %r" % left)
+    reader = subprocess.run(
+        user_prefix((STRANGER, STRANGER, ())) +
+        ["cat", os.path.join(folder, left[0])], capture_output=True)
+    if reader.returncode == 0 or reader.stdout:
+        raise OSError("a stranger read %d bytes of %s" % (len(reader.stdout),
+                                                          left[0]))
+
+
+def held_in_call(pid, number):
+    """Whether `pid`, traced, is stopped in system call `number`."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/syscall" % pid) as f:
+            call = f.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return state == "t" and call == str(number)
+
+
+def check_private_list(folder, output):
+    failure = check_table("good.txt", 1)(folder, output)
+    mode = stat.S_IMODE(os.stat(os.path.join(folder, "good.txt")).st_mode)
+    return failure or (None if mode == 0o600 else "good.txt has mode %o" % mode)
+
+
 def blocked_in(pid, wait_channel):
     """Whether `pid` waits in the kernel function `wait_channel` (newer
     kernels call a pipe's anon_pipe_read and anon_pipe_write)."""
@@ -749,6 +798,16 @@ CASES = [
          then=when_blocked_in("pipe_write", signal.SIGINT),
          stderr=cannot_save(b"fifo", b"Interrupted system call"),
          disk=check_fifo_abandoned),
+    # The named file, written with the umask's mode, could be read by anyone
+    # who could not read the list it replaces.
+    Case("a stranger reading the named new file of a private list",
+         adds(1) + b"5\ngood.txt\nq\n", plain=True,
+         setup=setup_private_list, env=dict(ENVIRONMENT, **NAMED),
+         wrapper=lambda _: ["strace", "-qq", "-o", "/dev/null", "-e",
+                            "trace=fchmod", "-e",
+                            "inject=fchmod:delay_enter=2000000"],
+         then=stranger_reads_new_file, hides=(SAVE_FAILED,),
+         disk=check_private_list),
 ] + [killed_save(number, named) for named in (False, True)
      for number in (signal.SIGTERM, signal.SIGKILL)] + [
     killed_save(number, True)

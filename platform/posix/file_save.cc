@@ -47,6 +47,7 @@ constexpr int kMostNameTries = 100;
 // file, as where the file system has no unnamed ones.
 constexpr char kNamedTemporaryVariable[] = "EMPLOYEE_MANAGER_NAMED_TEMPORARY";
 constexpr char kTemporaryPrefix[] = ".em-";
+constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
 
 // The named temporary file the signal handlers remove: its folder and name
 // are written before `named_armed` is set.
@@ -63,6 +64,7 @@ void RemoveNamedTemporary() {
 struct Reserve {
   Reserve()
       : force_named(std::getenv(kNamedTemporaryVariable) != nullptr),
+        new_file_mode(NewFileMode()),
         file(-1),
         to_utf8(file),
         shown_utf8(to_utf8),
@@ -70,8 +72,16 @@ struct Reserve {
     AddSignalCleanup(RemoveNamedTemporary);
   }
 
+  // What a new file gets: everyone's read and write, less the umask.
+  static mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask;
+  }
+
   FileNameSpeller speller;
   const bool force_named;
+  const mode_t new_file_mode;
   FdOutput file;
   // A terminal saved to is shown the table as the console's own output is:
   // in UTF-8 or CP949, control bytes as "?".
@@ -243,12 +253,14 @@ void NewTemporaryName(char* name) {
 
 // The new file, in the folder open on `folder`: unnamed when the file
 // system can, else named and armed for the signal handlers. Gives the
-// descriptor, or -1 with errno set.
+// descriptor, or -1 with errno set. Only its owner may read it while it is
+// written, whoever may read the file it replaces: it gets its own rights
+// once it is complete.
 int MakeNewFile(Reserve& reserve, int folder, bool& named) {
   named = false;
   if (!reserve.force_named) {
     const int file =
-        openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivate);
     if (file >= 0 ||
         (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
       return file;
@@ -258,7 +270,7 @@ int MakeNewFile(Reserve& reserve, int folder, bool& named) {
     NewTemporaryName(reserve.temporary);
     const FatalSignalsHeld held;
     const int file = openat(folder, reserve.temporary,
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
     if (file >= 0) {
       std::memcpy(named_name, reserve.temporary, sizeof named_name);
       named_folder = folder;
@@ -374,6 +386,8 @@ SaveResult Replace(Reserve& reserve, const struct stat* existing,
     const char* const why =
         KeepRights(file.get(), *existing, reserve.path, reserve.attributes);
     if (why != nullptr) return Refused(why);
+  } else if (fchmod(file.get(), reserve.new_file_mode) != 0) {
+    return Failed(errno);
   }
   if (fsync(file.get()) != 0) return Failed(errno);
   error = NameAndReplace(reserve, file.get(), folder.get(), named, leaf);
