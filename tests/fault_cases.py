@@ -65,6 +65,12 @@ def cannot_save(name, reason):
     return b"employee-manager: cannot save '%s': %s\n" % (name, reason)
 
 
+def saved_in_doubt(name, reason):
+    return (b"employee-manager: '%s'" % name + cp949(
+        "에 저장했지만 디스크에 확실히 쓰는 중에 시스템이 오류를 알렸습니다: ") +
+        reason + b"\n")
+
+
 def rows(table):
     return table.count(b"\n") - 1
 
@@ -586,7 +592,9 @@ def save_calls(named):
 
 def injected_cases():
     """A save with each of its system calls failing in turn: the old file
-    stays, or the new one is whole, and nothing is left beside it."""
+    stays, or the new one is whole, and nothing is left beside it. Before
+    the rename a failure is a failed save; after it, the table is saved
+    and the error only puts in doubt whether it lasts."""
     cases = []
     for named in (False, True):
         for call, which, renamed, told in save_calls(named):
@@ -601,6 +609,8 @@ def injected_cases():
                         return "a temporary file was left"
                     return None
                 inject = "inject=%s:error=%s:when=%d" % (call, error, which)
+                failed = told and not renamed
+                told_as = cannot_save if failed else saved_in_doubt
                 cases.append(Case(
                     "%s %d failing with %s, %s" % (
                         call, which, error,
@@ -610,10 +620,10 @@ def injected_cases():
                     status=1 if told else 0,
                     wrapper=lambda _, inject=inject: [
                         "strace", "-qq", "-o", "/dev/null", "-e", inject],
-                    stderr=cannot_save(b"good.txt", REASONS[error])
+                    stderr=told_as(b"good.txt", REASONS[error])
                     if told else b"",
-                    shows=(SAVE_FAILED,) if told else (),
-                    hides=() if told else (SAVE_FAILED,), disk=check))
+                    shows=(SAVE_FAILED,) if failed else (),
+                    hides=() if failed else (SAVE_FAILED,), disk=check))
     return cases
 
 

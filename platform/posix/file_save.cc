@@ -392,11 +392,14 @@ SaveResult Replace(Reserve& reserve, const struct stat* existing,
   if (fsync(file.get()) != 0) return Failed(errno);
   error = NameAndReplace(reserve, file.get(), folder.get(), named, leaf);
   if (error != 0) return Failed(error);
-  error = file.Close();
-  if (error != 0) return Failed(error);
-  // The rename itself must reach the disk too. A folder opened only to be
-  // searched cannot be synced.
-  if (fsync(folder.get()) != 0 && errno != EBADF) return Failed(errno);
+  // Renamed, the table stands under the name: an error from here on only
+  // puts in doubt whether it outlives a crash, and is told as that, never
+  // as a save that did not happen. The rename itself must reach the disk
+  // too; a folder opened only to be searched cannot be synced.
+  const int closed = file.Close();
+  const int synced = fsync(folder.get()) == 0 || errno == EBADF ? 0 : errno;
+  const int doubt = closed != 0 ? closed : synced;
+  if (doubt != 0) return {SaveEnd::kReplacedInDoubt, std::strerror(doubt)};
   return {SaveEnd::kReplaced, nullptr};
 }
 
