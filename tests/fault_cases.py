@@ -821,7 +821,9 @@ CASES = [
 ] + [killed_save(number, named) for named in (False, True)
      for number in (signal.SIGTERM, signal.SIGKILL)] + [
     killed_save(number, True)
-    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT)]
+    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT,
+                   signal.SIGALRM, signal.SIGUSR2, signal.SIGVTALRM,
+                   signal.SIGRTMIN, signal.SIGRTMAX)]
 
 
 def run_plainly(typed):

@@ -11,7 +11,40 @@
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal that comes from outside and ends the program by default.
+// The program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS) keep their default, and the sanitizers' reports, since
+// nothing can be trusted after one; SIGPIPE and SIGXFSZ are ignored; the
+// real-time signals are added when the set is made.
+constexpr int kFatalSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM,
+    SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+sigset_t MakeFatalSet() {
+  sigset_t fatal;
+  sigemptyset(&fatal);
+  for (const int number : kFatalSignals) sigaddset(&fatal, number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaddset(&fatal, number);
+  }
+  return fatal;
+}
+
+// Made before any handler is installed, and only read after that.
+const sigset_t& FatalSet() {
+  static const sigset_t fatal = MakeFatalSet();
+  return fatal;
+}
 constexpr std::size_t kMostCleanups = 4;
 
 // Filled before `cleanup_count` counts them, so a handler sees only whole
@@ -88,18 +121,23 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
-bool WasIgnored(int number) {
+// Ignored by whoever started the program, or handled by a library loaded
+// before it (a preloaded test shim): either way not the program's to take.
+// Its own handlers it may set again.
+bool TakenAlready(int number) {
   struct sigaction current = {};
-  return sigaction(number, nullptr, &current) == 0 &&
-         current.sa_handler == SIG_IGN;
+  if (sigaction(number, nullptr, &current) != 0) return true;
+  if ((current.sa_flags & SA_SIGINFO) != 0) return true;
+  const auto handler = current.sa_handler;
+  return handler != SIG_DFL && handler != EndBySignal &&
+         handler != NoteInterrupt && handler != NoteHangUp;
 }
 
 void Handle(int number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   // Every fatal signal waits while a handler runs, so the cleanups run once.
-  sigemptyset(&action.sa_mask);
-  for (const int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
+  action.sa_mask = FatalSet();
   // No SA_RESTART unless asked: a read waiting for an answer, or a write
   // waiting for a FIFO's reader, must return when SIGINT interrupts it.
   action.sa_flags = flags;
@@ -115,8 +153,10 @@ void SetUpSignals(bool at_terminal) {
       pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (const int number : kFatalSignals) {
-    if (WasIgnored(number)) continue;
+  for (int number = 1; number < NSIG; ++number) {
+    if (sigismember(&FatalSet(), number) != 1 || TakenAlready(number)) {
+      continue;
+    }
     if (at_terminal && number == SIGHUP) {
       Handle(SIGHUP, NoteHangUp);
     } else if (at_terminal && number == SIGINT) {
@@ -180,10 +220,7 @@ void RestoreTerminalAtEnd(int descriptor) {
 }
 
 FatalSignalsHeld::FatalSignalsHeld() {
-  sigset_t fatal;
-  sigemptyset(&fatal);
-  for (const int number : kFatalSignals) sigaddset(&fatal, number);
-  sigprocmask(SIG_BLOCK, &fatal, &saved_);
+  sigprocmask(SIG_BLOCK, &FatalSet(), &saved_);
 }
 
 FatalSignalsHeld::~FatalSignalsHeld() {
