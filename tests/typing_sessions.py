@@ -15,6 +15,7 @@ once the program has asked for it, as a person would type:
 - A hang-up ends the run with status 1, through the kernel's line editing and
   through the line editor alike, and so does SIGHUP with the terminal still
   there.
+- Text pasted between a terminal's paste markers is the answer, as typed.
 - SIGHUP or SIGINT that comes while the prompt is being written, after the
   program looked for signals and before it waits for a key, has its effect
   at once (under strace, which holds up every write, the signal is sent
@@ -34,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "support")]
 import transcript  # noqa: E402
 import harness  # noqa: E402
-from harness import Failed  # noqa: E402
+from harness import Failed, cp949  # noqa: E402
 
 # In a session, ^C and ^D typed are the control keys.
 CONTROL_KEYS = ((b"^C", b"\x03"), (b"^D", b"\x04"))
@@ -153,6 +154,33 @@ def hang_up(program, folder, variables, output_to_terminal, by_signal=False):
         raise Failed("status %d, standard error %r" % (status, told))
 
 
+# Each prompt of an add, then a save, as its ASCII end, with what answers
+# it; the name and the resident number are pasted, markers and all.
+PASTED = ((" >> ", b"1\n"), (") :", b"1\n"),
+          (": ", b"\x1b[200~Kim\x1b[201~\n"),
+          (": ", b"\x1b[200~1\x1b[201~\n"), (": ", b"x\n"),
+          ("21)", b"2007 3 5\n"), (": ", b"150\n"), (" >> ", b"5\n"),
+          (">>", b"\x1b[200~list.txt\x1b[201~\n"), (" >> ", b"q\n"))
+
+
+def pasted(program, folder, output_to_terminal):
+    """The paste markers are taken out, whether the line editor or the
+    kernel's line editing reads them."""
+    s = open_session(program, folder, {"LANG": "C.UTF-8"}, output_to_terminal)
+    for prompt, keys in PASTED:
+        s.expect(prompt, "utf-8")
+        s.type(keys)
+    status = s.status()
+    try:
+        with open(os.path.join(folder, "list.txt"), "rb") as f:
+            table = f.read()
+    except OSError as error:
+        raise Failed("nothing saved as list.txt: %s" % error)
+    row = cp949("[ 0] 일반직 Kim    1              x ")
+    if status != 0 or row not in table:
+        raise Failed("status %d, saved %r" % (status, table))
+
+
 # Long enough to send the signal while a write is held, on a loaded machine.
 WRITE_DELAY_MICROSECONDS = 500000
 
@@ -230,6 +258,9 @@ def main():
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False, True)),
         ("SIGHUP, line editor",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, True, True)),
+        ("pasted answers, kernel line editing",
+         lambda p, f: pasted(p, f, False)),
+        ("pasted answers, line editor", lambda p, f: pasted(p, f, True)),
     ] + [
         ("%s while the prompt is written, %s" % (
             signal.Signals(number).name,

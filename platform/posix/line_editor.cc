@@ -13,6 +13,7 @@
 
 #include "platform/posix/file_completion.h"
 #include "platform/posix/libedit.h"
+#include "platform/posix/paste_markers.h"
 
 namespace {
 
@@ -122,12 +123,34 @@ int NextByte() {
   }
 }
 
+// The bytes typed with any paste markers taken out: the editor would take
+// a marker for keys and store part of it. What the markers' filter lets
+// through waits here to be taken a byte at a time.
+PasteMarkers paste_markers;
+char let_through[PasteMarkers::kLength];
+std::size_t let_through_count = 0;
+std::size_t let_through_taken = 0;
+
+int NextTypedByte() {
+  while (let_through_taken == let_through_count) {
+    const int byte = NextByte();
+    if (byte < 0) {
+      paste_markers.Reset();
+      return -1;
+    }
+    let_through_count =
+        paste_markers.Take(static_cast<char>(byte), let_through);
+    let_through_taken = 0;
+  }
+  return static_cast<unsigned char>(let_through[let_through_taken++]);
+}
+
 // The editor's key reader: one whole character per call, as its code
 // point, since the editor takes what this gives as a wide character.
 int ReadKey(FILE* /*stream*/) {
-  const int lead = NextByte();
+  const int lead = NextTypedByte();
   if (lead < 0) return -1;
-  return DecodeKey(lead, NextByte);
+  return DecodeKey(lead, NextTypedByte);
 }
 
 // Only a file name has anything to complete. The whole line is the word, so

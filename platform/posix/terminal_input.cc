@@ -49,9 +49,16 @@ int TerminalInput::underflow() {
     const Woken woken = WaitForInput(descriptor_);
     if (woken == Woken::kFailed) return Stop(InputStop::kError, errno);
     if (woken == Woken::kSignal) continue;
-    const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
+    char* const read_into = buffer_ + PasteMarkers::kLength;
+    const ssize_t got =
+        read(descriptor_, read_into, sizeof buffer_ - PasteMarkers::kLength);
     if (got > 0) {
-      setg(buffer_, buffer_, buffer_ + got);
+      std::size_t kept = 0;
+      for (ssize_t i = 0; i < got; ++i) {
+        kept += paste_markers_.Take(read_into[i], buffer_ + kept);
+      }
+      if (kept == 0) continue;
+      setg(buffer_, buffer_, buffer_ + kept);
       return traits_type::to_int_type(*gptr());
     }
     if (got == 0) return StopAtNothingRead(descriptor_);
