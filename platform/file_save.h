@@ -39,6 +39,7 @@ inline constexpr char kRightsNotKept[] = "access rights cannot be kept";
 inline constexpr char kOtherLinks[] = "has other links";
 inline constexpr char kInvalidName[] = "not a valid file name";
 inline constexpr char kInUse[] = "still in use by another program";
+inline constexpr char kPlantedLink[] = "다른 사용자가 스티키 폴더에 만든 링크";
 }  // namespace save_reason
 
 /// The program's standard output and error as the dialogues write them: a

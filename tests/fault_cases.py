@@ -425,6 +425,41 @@ def killed_save(number, named):
         ends=b"", disk=check)
 
 
+def setup_sticky_links(folder):
+    """A sticky folder anyone may write, of OWNER, with links to files of
+    the administrator's own: one planted by a stranger, one of the folder's
+    owner, one of the administrator."""
+    os.chmod(folder, 0o755)
+    private = os.path.join(folder, "private")
+    os.mkdir(private, 0o700)
+    sticky = os.path.join(folder, "sticky")
+    os.mkdir(sticky)
+    os.chown(sticky, OWNER, OWNER)
+    os.chmod(sticky, 0o1777)
+    for name, owner in (("planted", STRANGER), ("owners", OWNER),
+                        ("mine", 0)):
+        with open(os.path.join(private, name), "wb") as f:
+            f.write(OLD_CONTENT)
+        link = os.path.join(sticky, name + ".txt")
+        os.symlink(os.path.join(private, name), link)
+        os.lchown(link, owner, owner)
+
+
+def check_sticky_links(folder, _):
+    private = os.path.join(folder, "private")
+    if read(private, "planted") != OLD_CONTENT:
+        return "the planted link's target was replaced"
+    for name in ("owners", "mine"):
+        if not is_table(read(private, name), 1):
+            return "the link of %s was not followed" % name
+    sticky = os.path.join(folder, "sticky")
+    if sorted(os.listdir(sticky)) != ["mine.txt", "owners.txt", "planted.txt"]:
+        return "the sticky folder holds %r" % os.listdir(sticky)
+    if leftovers(private):
+        return "a temporary file was left"
+    return None
+
+
 def setup_private_list(folder):
     """good.txt readable by its owner only, in a folder anyone may search."""
     os.chmod(folder, 0o755)
@@ -808,6 +843,15 @@ CASES = [
          then=when_blocked_in("pipe_write", signal.SIGINT),
          stderr=cannot_save(b"fifo", b"Interrupted system call"),
          disk=check_fifo_abandoned),
+    # Wherever fs.protected_symlinks is off, the administrator's save would
+    # replace whatever a stranger's link points to.
+    Case("links in a sticky folder: a stranger's is refused",
+         adds(1) + b"5\nsticky/planted.txt\n5\nsticky/owners.txt\n"
+         b"5\nsticky/mine.txt\nq\n", setup=setup_sticky_links,
+         shows=(SAVE_FAILED,), status=1,
+         stderr=cannot_save(b"sticky/planted.txt",
+                            cp949("다른 사용자가 스티키 폴더에 만든 링크")),
+         disk=check_sticky_links),
     # The named file, written with the umask's mode, could be read by anyone
     # who could not read the list it replaces.
     Case("a stranger reading the named new file of a private list",

@@ -210,12 +210,39 @@ SaveResult WriteInPlace(Reserve& reserve, const char* path, bool utf8_terminal,
   return {SaveEnd::kWritten, nullptr};
 }
 
+// In a sticky folder (/tmp) anyone may make a link but only its owner may
+// remove it: a link there that is neither the user's nor the folder
+// owner's may have been planted to make the save replace a file of the
+// user's choosing. The kernel refuses to follow one only where
+// fs.protected_symlinks says so; the save refuses it everywhere. `folder`
+// is room for the folder's name.
+bool PlantedLink(const char* path, const struct stat& link, char* folder) {
+  const char* const slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::memcpy(folder, ".", 2);
+  } else {
+    const std::size_t length =
+        std::max<std::size_t>(static_cast<std::size_t>(slash - path), 1);
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  struct stat holder;
+  return stat(folder, &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
+         link.st_uid != geteuid() && link.st_uid != holder.st_uid;
+}
+
 // Follows every symbolic link from `path`, rewriting it in place; a loop or
-// a link that cannot be read is left for the save to meet.
-int FollowLinks(char* path, char* link) {
+// a link that cannot be read is left for the save to meet. Sets `planted`
+// and stops at a link that may have been planted (see PlantedLink()).
+int FollowLinks(char* path, char* link, char* folder, bool& planted) {
+  planted = false;
   for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
     struct stat status;
     if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+    if (PlantedLink(path, status, folder)) {
+      planted = true;
+      return 0;
+    }
     const ssize_t length = readlink(path, link, PATH_MAX);
     if (length <= 0) return 0;
     if (length >= PATH_MAX) return ENAMETOOLONG;
@@ -421,6 +448,13 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
   if (spelt != 0) return Failed(spelt);
   if (reserve.name[0] == '\0') return Failed(ENOENT);
 
+  // Before anything follows the name: a planted link is never opened.
+  std::memcpy(reserve.path, reserve.name, std::strlen(reserve.name) + 1);
+  bool planted = false;
+  const int followed =
+      FollowLinks(reserve.path, reserve.link, reserve.folder, planted);
+  if (planted) return Refused(save_reason::kPlantedLink);
+
   // The name as the system resolves it, /proc's links to pipes included.
   struct stat status;
   const bool exists = stat(reserve.name, &status) == 0;
@@ -443,8 +477,6 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
     // Replacing one name of several would part it from the others.
     if (status.st_nlink > 1) return Refused(save_reason::kOtherLinks);
   }
-  std::memcpy(reserve.path, reserve.name, std::strlen(reserve.name) + 1);
-  const int followed = FollowLinks(reserve.path, reserve.link);
   if (followed != 0) return Failed(followed);
   // An existing file the user may not write is not his to replace.
   if (exists && faccessat(AT_FDCWD, reserve.path, W_OK, AT_EACCESS) != 0) {
