@@ -467,44 +467,25 @@ def setup_private_list(folder):
     os.chmod(os.path.join(folder, "good.txt"), 0o600)
 
 
-# x86-64's number for fchmod(2), which gives the complete new file the
-# rights of the file it replaces; strace holds the program at its start.
-FCHMOD = 91
-
-
 def stranger_reads_new_file(pid, folder):
-    """While the complete new file has not yet been given the old file's
-    rights, a stranger tries to read it."""
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while not held_in_call(pid, FCHMOD):
-        if time.monotonic() > deadline:
-            raise TimeoutError("never held before fchmod")
-        time.sleep(0.01)
+    """While the complete new file waits to be given the old file's rights,
+    a stranger tries to read it; then SIGTERM ends the save."""
+    when_blocked_in("hrtimer_nanosleep", 0)(pid, folder)
     left = leftovers(folder)
-    if len(left) != 1:
-        raise OSError("not one named temporary file: %r" % left)
     reader = subprocess.run(
         user_prefix((STRANGER, STRANGER, ())) +
-        ["cat", os.path.join(folder, left[0])], capture_output=True)
+        ["cat"] + [os.path.join(folder, name) for name in left],
+        capture_output=True)
+    os.kill(pid, signal.SIGTERM)
+    if len(left) != 1:
+        raise OSError("not one named temporary file: %r" % left)
     if reader.returncode == 0 or reader.stdout:
         raise OSError("a stranger read %d bytes of %s" % (len(reader.stdout),
                                                           left[0]))
 
 
-def held_in_call(pid, number):
-    """Whether `pid`, traced, is stopped in system call `number`."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-        with open("/proc/%d/syscall" % pid) as f:
-            call = f.read().split()[0]
-    except (OSError, IndexError):
-        return False
-    return state == "t" and call == str(number)
-
-
 def check_private_list(folder, output):
-    failure = check_table("good.txt", 1)(folder, output)
+    failure = check_good_file_kept(folder, output)
     mode = stat.S_IMODE(os.stat(os.path.join(folder, "good.txt")).st_mode)
     return failure or (None if mode == 0o600 else "good.txt has mode %o" % mode)
 
@@ -520,7 +501,8 @@ def blocked_in(pid, wait_channel):
 
 
 def when_blocked_in(wait_channel, number):
-    """Sends `number` once the program waits in `wait_channel`."""
+    """Sends `number` once the program waits in `wait_channel` (0 sends
+    nothing, only waits)."""
     def then(pid, _):
         deadline = time.monotonic() + TIMEOUT_SECONDS
         while not blocked_in(pid, wait_channel):
@@ -855,12 +837,10 @@ CASES = [
     # The named file, written with the umask's mode, could be read by anyone
     # who could not read the list it replaces.
     Case("a stranger reading the named new file of a private list",
-         adds(1) + b"5\ngood.txt\nq\n", plain=True,
-         setup=setup_private_list, env=dict(ENVIRONMENT, **NAMED),
-         wrapper=lambda _: ["strace", "-qq", "-o", "/dev/null", "-e",
-                            "trace=fchmod", "-e",
-                            "inject=fchmod:delay_enter=2000000"],
-         then=stranger_reads_new_file, hides=(SAVE_FAILED,),
+         adds(1) + b"5\ngood.txt\nq\n", plain=True, preload=True,
+         setup=setup_private_list,
+         env=dict(ENVIRONMENT, FAULT_SHIM_PAUSE_IN_FCHMOD="1", **NAMED),
+         then=stranger_reads_new_file, status=-signal.SIGTERM, ends=b"",
          disk=check_private_list),
 ] + [killed_save(number, named) for named in (False, True)
      for number in (signal.SIGTERM, signal.SIGKILL)] + [
