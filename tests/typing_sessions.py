@@ -21,7 +21,9 @@ once the program has asked for it, as a person would type:
   at once (under strace, which holds up every write, the signal is sent
   while the prompt's write is held).
 
-usage: typing_sessions.py PROGRAM
+usage: typing_sessions.py PROGRAM PLAIN_PROGRAM
+(PLAIN_PROGRAM, the build without sanitizers, is the one run under strace:
+the sanitizers make writes of their own, which strace would hold up too.)
 """
 
 import os
@@ -215,9 +217,7 @@ def signal_during_prompt(program, folder, number, output_to_terminal):
     errors = os.path.join(folder, "errors")
     s = harness.Terminal(
         shutil.which("strace"),
-        # LeakSanitizer cannot work under ptrace.
-        harness.terminal_environment({"LANG": "C.UTF-8", "HOME": folder,
-                                      "ASAN_OPTIONS": "detect_leaks=0"}),
+        harness.terminal_environment({"LANG": "C.UTF-8", "HOME": folder}),
         arguments=["-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
                    "inject=write:delay_exit=%d" % WRITE_DELAY_MICROSECONDS,
                    program],
@@ -247,6 +247,7 @@ def signal_during_prompt(program, folder, number, output_to_terminal):
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    plain = os.path.abspath(sys.argv[2])
     sessions = [
         ("kernel line editing", kernel_line_editing),
         ("CP949 terminal", cp949_terminal),
@@ -265,8 +266,8 @@ def main():
         ("%s while the prompt is written, %s" % (
             signal.Signals(number).name,
             "line editor" if editor else "kernel line editing"),
-         lambda p, f, number=number, editor=editor: signal_during_prompt(
-             p, f, number, editor))
+         lambda _, f, number=number, editor=editor: signal_during_prompt(
+             plain, f, number, editor))
         for number in (signal.SIGHUP, signal.SIGINT)
         for editor in (False, True)
     ]
