@@ -68,12 +68,16 @@ int main(int argc, char** argv) {
   }
   const int terminal = open(ptsname(controller), O_RDWR | O_NOCTTY);
   if (terminal < 0) return 0;
-  if (!cp949) {
-    termios raw;
-    tcgetattr(terminal, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(terminal, TCSANOW, &raw);
+  // Ctrl-S typed would stop the program's output until a Ctrl-Q, as at any
+  // terminal: the terminal's flow control is not the program's to fuzz.
+  termios settings;
+  tcgetattr(terminal, &settings);
+  if (cp949) {
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  } else {
+    cfmakeraw(&settings);
   }
+  tcsetattr(terminal, TCSANOW, &settings);
   if (write(controller, typed.data() + 1, typed.size() - 1) < 0) return 0;
   dup2(terminal, STDIN_FILENO);
   dup2(terminal, STDOUT_FILENO);
