@@ -99,13 +99,30 @@ bench: all
 	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS)
 	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 
-# AFL++ on standard input, under the sanitizers, for FUZZ_SECONDS.
+# AFL++ under the sanitizers, for FUZZ_SECONDS, on three targets side by
+# side: piped standard input, keys typed at a terminal, and saves whose
+# system calls fail as the input says. Each reports its figures; any crash
+# or hang fails the run.
+FUZZ_TARGETS := piped:employee-manager:tests/fuzz \
+  terminal:fuzz-terminal:tests/fuzz_targets/terminal_seeds \
+  save-faults:fuzz-save-faults:tests/fuzz_targets/save_faults_seeds
 fuzz:
 	$(ENSURE) build fuzz
 	CXX=afl-g++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
 	  -DEMPLOYEE_SANITIZE=ON -DEMPLOYEE_CONFINED_SAVES=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target employee-manager
-	FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh $(FUZZ_DIR)/employee-manager $(FUZZ_DIR)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target employee-manager \
+	  fuzz-terminal fuzz-save-faults
+	@pids=; for target in $(FUZZ_TARGETS); do \
+	  name=$${target%%:*}; rest=$${target#*:}; \
+	  program=$${rest%%:*}; seeds=$${rest#*:}; \
+	  FUZZ_SECONDS=$(FUZZ_SECONDS) ./tools/fuzz.sh $(FUZZ_DIR)/$$program \
+	    $(FUZZ_DIR)/$$name $$seeds > $(FUZZ_DIR)/$$name.txt 2>&1 & \
+	  pids="$$pids $$!"; \
+	done; \
+	status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	for target in $(FUZZ_TARGETS); do \
+	  echo "== $${target%%:*}"; cat $(FUZZ_DIR)/$${target%%:*}.txt; \
+	done; exit $$status
 
 # clang-format over every C++ source: format rewrites them, format-check
 # fails on the first difference.

@@ -30,6 +30,10 @@ void EchoName(std::ostream& out, const char* name) {
 
 // A report that silently failed to reach its file would be lost, so every
 // failure is told, with its reason on standard error; success stays silent.
+// A save whose file took the name is saved, even when the system then
+// reported an error while making it last: that is told as what it is, on
+// standard error only, and a script learns it from the exit status, since
+// the file may not outlive a power cut.
 // A name longer than its field is refused rather than cut, since a cut name
 // is another file, and so is a name with a character that came in as "?".
 // Only a regular file replaced whole counts as saved: a device or a stream
@@ -70,7 +74,20 @@ void EmployeeManager::SaveEmployees() {
                         {consoleOut, consoleErr});
     }
   }
-  if (result.end == SaveEnd::kReplaced) MarkSaved();
+  if (result.end == SaveEnd::kReplaced ||
+      result.end == SaveEnd::kReplacedInDoubt) {
+    MarkSaved();
+  }
+  if (result.end == SaveEnd::kReplacedInDoubt) {
+    somethingUndone = true;
+    consoleErr << kProgramName << ": saved '";
+    EchoName(consoleErr, fileName.get());
+    consoleErr << "', but the system reported an error while making it "
+                  "durable: "
+               << result.reason << '\n'
+               << std::flush;
+    return;
+  }
   if (result.end != SaveEnd::kFailed) return;
   somethingUndone = true;
   consoleOut << "파일을 저장하지 못했습니다. \n" << std::flush;

@@ -194,10 +194,17 @@ std::optional<std::size_t> ConsoleInput::ReadLineInto(char* line,
   if (CutShort()) return NoAnswer();
   const std::size_t fitting = cp949::FittingPrefix(
       std::string_view(kept, std::min(length, limit + 1)), limit);
-  // A NUL byte ends the stored text as surely as the limit does.
-  line_was_cut_ =
-      fitting < length || std::memchr(kept, '\0', fitting) != nullptr;
-  line_had_replacement_ = source_.ReplacementsRead() != replacements_before;
+  line_was_cut_ = fitting < length;
+  // A NUL byte would end the stored text there and silently drop the rest;
+  // it is kept as "?", as a character that cannot be kept is.
+  bool had_nul = false;
+  for (std::size_t i = 0; i < fitting; ++i) {
+    if (kept[i] != '\0') continue;
+    kept[i] = '?';
+    had_nul = true;
+  }
+  line_had_replacement_ =
+      had_nul || source_.ReplacementsRead() != replacements_before;
   line[fitting] = '\0';
   return fitting;
 }

@@ -67,7 +67,7 @@ class ConsoleInput {
   bool LineWasCut() const { return line_was_cut_; }
 
   /// True when a character of the last line read was typed in a form CP949
-  /// lacks and came in as "?".
+  /// lacks, or was a NUL byte, and came in as "?".
   bool LineHadReplacement() const { return line_had_replacement_; }
 
   /// Writes `prompt`, drops the pending rest of the line, reads one byte: a

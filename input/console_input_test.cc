@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -132,7 +133,8 @@ TEST(ConsoleInputTest, LinesKeepWholeCharactersThatFit) {
 
 // A line is taken from the source's buffer a run at a time; wherever the
 // source cuts its pieces, a CR right before a line break belongs to the
-// break and any other CR, or a NUL, is a byte of the line.
+// break and any other CR is a byte of the line; a NUL is kept as "?", so
+// nothing after it is lost.
 TEST(ConsoleInputTest, LinesReadTheSameWhereverThePiecesEnd) {
   const struct {
     std::string typed;
@@ -148,7 +150,8 @@ TEST(ConsoleInputTest, LinesReadTheSameWhereverThePiecesEnd) {
       {"abc\r\r", "abc\r\r", false, ""},
       {"12345678\r9\n", "12345678\r", true, ""},
       {"123456789\r\nnext", "123456789", false, "next"},
-      {std::string("x\0y\r\nnext", 9), "x", true, "next"},
+      {std::string("x\0y\r\nnext", 9), "x?y", false, "next"},
+      {std::string("\0\0\0\0\0\0\0\0\0\0\n", 11), "?????????", true, ""},
       {"가나다라마바\r\nnext", "가나다라", true, "next"},
   };
   for (const auto& c : cases) {
@@ -160,6 +163,8 @@ TEST(ConsoleInputTest, LinesReadTheSameWhereverThePiecesEnd) {
       ASSERT_TRUE(line) << c.typed << ", pieces of " << piece;
       EXPECT_STREQ(line->CStr(), c.line) << c.typed << ", pieces of " << piece;
       EXPECT_EQ(input.LineWasCut(), c.cut)
+          << c.typed << ", pieces of " << piece;
+      EXPECT_EQ(input.LineHadReplacement(), std::strchr(c.line, '?') != nullptr)
           << c.typed << ", pieces of " << piece;
       std::string rest;
       for (std::optional<char> byte = input.ReadChar(); byte;

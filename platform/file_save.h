@@ -15,15 +15,19 @@
 /// How a save ended.
 enum class SaveEnd {
   kReplaced,  ///< A regular file now holds the whole content.
-  kWritten,   ///< Written through a stream or a device: nothing was kept.
-  kFailed,    ///< Not saved; the file that was there is as it was.
+  /// As kReplaced, but the system then reported an error while making it
+  /// last: it may not outlive a crash or a power cut.
+  kReplacedInDoubt,
+  kWritten,  ///< Written through a stream or a device: nothing was kept.
+  kFailed,   ///< Not saved; the file that was there is as it was.
 };
 
 /// How a save ended and, when it failed, why.
 struct SaveResult {
   SaveEnd end;
   /// For kFailed: the system's text for its error number, or one of the
-  /// reasons below. Lasts until the next save.
+  /// reasons below; for kReplacedInDoubt, the system's text. Lasts until
+  /// the next save.
   const char* reason;
 };
 
@@ -36,6 +40,8 @@ inline constexpr char kRightsNotKept[] = "access rights cannot be kept";
 inline constexpr char kOtherLinks[] = "has other links";
 inline constexpr char kInvalidName[] = "not a valid file name";
 inline constexpr char kInUse[] = "still in use by another program";
+inline constexpr char kPlantedLink[] =
+    "a link another user made in a sticky folder";
 }  // namespace save_reason
 
 /// The program's standard output and error as the dialogues write them: a

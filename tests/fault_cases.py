@@ -65,6 +65,11 @@ def cannot_save(name, reason):
     return b"employee-manager: cannot save '%s': %s\n" % (name, reason)
 
 
+def saved_in_doubt(name, reason):
+    return (b"employee-manager: saved '%s', but the system reported an error "
+            b"while making it durable: %s\n" % (name, reason))
+
+
 def rows(table):
     return table.count(b"\n") - 1
 
@@ -419,6 +424,71 @@ def killed_save(number, named):
         ends=b"", disk=check)
 
 
+def setup_sticky_links(folder):
+    """A sticky folder anyone may write, of OWNER, with links to files of
+    the administrator's own: one planted by a stranger, one of the folder's
+    owner, one of the administrator."""
+    os.chmod(folder, 0o755)
+    private = os.path.join(folder, "private")
+    os.mkdir(private, 0o700)
+    sticky = os.path.join(folder, "sticky")
+    os.mkdir(sticky)
+    os.chown(sticky, OWNER, OWNER)
+    os.chmod(sticky, 0o1777)
+    for name, owner in (("planted", STRANGER), ("owners", OWNER),
+                        ("mine", 0)):
+        with open(os.path.join(private, name), "wb") as f:
+            f.write(OLD_CONTENT)
+        link = os.path.join(sticky, name + ".txt")
+        os.symlink(os.path.join(private, name), link)
+        os.lchown(link, owner, owner)
+
+
+def check_sticky_links(folder, _):
+    private = os.path.join(folder, "private")
+    if read(private, "planted") != OLD_CONTENT:
+        return "the planted link's target was replaced"
+    for name in ("owners", "mine"):
+        if not is_table(read(private, name), 1):
+            return "the link of %s was not followed" % name
+    sticky = os.path.join(folder, "sticky")
+    if sorted(os.listdir(sticky)) != ["mine.txt", "owners.txt", "planted.txt"]:
+        return "the sticky folder holds %r" % os.listdir(sticky)
+    if leftovers(private):
+        return "a temporary file was left"
+    return None
+
+
+def setup_private_list(folder):
+    """good.txt readable by its owner only, in a folder anyone may search."""
+    os.chmod(folder, 0o755)
+    setup_good_file(folder)
+    os.chmod(os.path.join(folder, "good.txt"), 0o600)
+
+
+def stranger_reads_new_file(pid, folder):
+    """While the complete new file waits to be given the old file's rights,
+    a stranger tries to read it; then SIGTERM ends the save."""
+    when_blocked_in("hrtimer_nanosleep", 0)(pid, folder)
+    left = leftovers(folder)
+    reader = subprocess.run(
+        user_prefix((STRANGER, STRANGER, ())) +
+        ["cat"] + [os.path.join(folder, name) for name in left],
+        capture_output=True)
+    os.kill(pid, signal.SIGTERM)
+    if len(left) != 1:
+        raise OSError("not one named temporary file: %r" % left)
+    if reader.returncode == 0 or reader.stdout:
+        raise OSError("a stranger read %d bytes of %s" % (len(reader.stdout),
+                                                          left[0]))
+
+
+def check_private_list(folder, output):
+    failure = check_good_file_kept(folder, output)
+    mode = stat.S_IMODE(os.stat(os.path.join(folder, "good.txt")).st_mode)
+    return failure or (None if mode == 0o600 else "good.txt has mode %o" % mode)
+
+
 def blocked_in(pid, wait_channel):
     """Whether `pid` waits in the kernel function `wait_channel` (newer
     kernels call a pipe's anon_pipe_read and anon_pipe_write)."""
@@ -430,7 +500,8 @@ def blocked_in(pid, wait_channel):
 
 
 def when_blocked_in(wait_channel, number):
-    """Sends `number` once the program waits in `wait_channel`."""
+    """Sends `number` once the program waits in `wait_channel` (0 sends
+    nothing, only waits)."""
     def then(pid, _):
         deadline = time.monotonic() + TIMEOUT_SECONDS
         while not blocked_in(pid, wait_channel):
@@ -540,7 +611,9 @@ def save_calls(named):
 
 def injected_cases():
     """A save with each of its system calls failing in turn: the old file
-    stays, or the new one is whole, and nothing is left beside it."""
+    stays, or the new one is whole, and nothing is left beside it. Before
+    the rename a failure is a failed save; after it, the table is saved
+    and the error only puts in doubt whether it lasts."""
     cases = []
     for named in (False, True):
         for call, which, renamed, told in save_calls(named):
@@ -555,6 +628,8 @@ def injected_cases():
                         return "a temporary file was left"
                     return None
                 inject = "inject=%s:error=%s:when=%d" % (call, error, which)
+                failed = told and not renamed
+                told_as = cannot_save if failed else saved_in_doubt
                 cases.append(Case(
                     "%s %d failing with %s, %s" % (
                         call, which, error,
@@ -564,10 +639,10 @@ def injected_cases():
                     status=1 if told else 0,
                     wrapper=lambda _, inject=inject: [
                         "strace", "-qq", "-o", "/dev/null", "-e", inject],
-                    stderr=cannot_save(b"good.txt", REASONS[error])
+                    stderr=told_as(b"good.txt", REASONS[error])
                     if told else b"",
-                    shows=(SAVE_FAILED,) if told else (),
-                    hides=() if told else (SAVE_FAILED,), disk=check))
+                    shows=(SAVE_FAILED,) if failed else (),
+                    hides=() if failed else (SAVE_FAILED,), disk=check))
     return cases
 
 
@@ -752,10 +827,29 @@ CASES = [
          then=when_blocked_in("pipe_write", signal.SIGINT),
          stderr=cannot_save(b"fifo", b"Interrupted system call"),
          disk=check_fifo_abandoned),
+    # Wherever fs.protected_symlinks is off, the administrator's save would
+    # replace whatever a stranger's link points to.
+    Case("links in a sticky folder: a stranger's is refused",
+         adds(1) + b"5\nsticky/planted.txt\n5\nsticky/owners.txt\n"
+         b"5\nsticky/mine.txt\nq\n", setup=setup_sticky_links,
+         shows=(SAVE_FAILED,), status=1,
+         stderr=cannot_save(b"sticky/planted.txt",
+                            b"a link another user made in a sticky folder"),
+         disk=check_sticky_links),
+    # The named file, written with the umask's mode, could be read by anyone
+    # who could not read the list it replaces.
+    Case("a stranger reading the named new file of a private list",
+         adds(1) + b"5\ngood.txt\nq\n", plain=True, preload=True,
+         setup=setup_private_list,
+         env=dict(ENVIRONMENT, FAULT_SHIM_PAUSE_IN_FCHMOD="1", **NAMED),
+         then=stranger_reads_new_file, status=-signal.SIGTERM, ends=b"",
+         disk=check_private_list),
 ] + [killed_save(number, named) for named in (False, True)
      for number in (signal.SIGTERM, signal.SIGKILL)] + [
     killed_save(number, True)
-    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT)]
+    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT,
+                   signal.SIGALRM, signal.SIGUSR2, signal.SIGVTALRM,
+                   signal.SIGRTMIN, signal.SIGRTMAX)]
 
 
 def run_plainly(typed):

@@ -15,20 +15,29 @@ once the program has asked for it, as a person would type:
 - A hang-up ends the run with status 1, through the kernel's line editing and
   through the line editor alike, and so does SIGHUP with the terminal still
   there.
+- Text pasted between a terminal's paste markers is the answer, as typed.
+- SIGHUP or SIGINT that comes while the prompt is being written, after the
+  program looked for signals and before it waits for a key, has its effect
+  at once (under strace, which holds up every write, the signal is sent
+  while the prompt's write is held).
 
-usage: typing_sessions.py PROGRAM
+usage: typing_sessions.py PROGRAM PLAIN_PROGRAM
+(PLAIN_PROGRAM, the build without sanitizers, is the one run under strace:
+the sanitizers make writes of their own, which strace would hold up too.)
 """
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "support")]
 import transcript  # noqa: E402
 import harness  # noqa: E402
-from harness import Failed  # noqa: E402
+from harness import Failed, cp949  # noqa: E402
 
 # In a session, ^C and ^D typed are the control keys.
 CONTROL_KEYS = ((b"^C", b"\x03"), (b"^D", b"\x04"))
@@ -147,8 +156,98 @@ def hang_up(program, folder, variables, output_to_terminal, by_signal=False):
         raise Failed("status %d, standard error %r" % (status, told))
 
 
+# Each prompt of an add, then a save, as its ASCII end, with what answers
+# it; the name and the resident number are pasted, markers and all.
+PASTED = ((" >> ", b"1\n"), (") :", b"1\n"),
+          (": ", b"\x1b[200~Kim\x1b[201~\n"),
+          (": ", b"\x1b[200~1\x1b[201~\n"), (": ", b"x\n"),
+          ("21)", b"2007 3 5\n"), (": ", b"150\n"), (" >> ", b"5\n"),
+          (">>", b"\x1b[200~list.txt\x1b[201~\n"), (" >> ", b"q\n"))
+
+
+def pasted(program, folder, output_to_terminal):
+    """The paste markers are taken out, whether the line editor or the
+    kernel's line editing reads them."""
+    s = open_session(program, folder, {"LANG": "C.UTF-8"}, output_to_terminal)
+    for prompt, keys in PASTED:
+        s.expect(prompt, "utf-8")
+        s.type(keys)
+    status = s.status()
+    try:
+        with open(os.path.join(folder, "list.txt"), "rb") as f:
+            table = f.read()
+    except OSError as error:
+        raise Failed("nothing saved as list.txt: %s" % error)
+    row = cp949("[ 0] 일반직 Kim    1              x ")
+    if status != 0 or row not in table:
+        raise Failed("status %d, saved %r" % (status, table))
+
+
+# Long enough to send the signal while a write is held, on a loaded machine.
+WRITE_DELAY_MICROSECONDS = 500000
+
+
+def held_in_write(pid):
+    """Whether `pid`, traced, is stopped in a write(2) strace holds up."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/syscall" % pid) as f:
+            call = f.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return state == "t" and call == "1"
+
+
+def traced_child(pid):
+    """The process strace (`pid`) started."""
+    deadline = time.monotonic() + harness.TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+        if children:
+            return int(children[0])
+        time.sleep(0.01)
+    raise Failed("strace started nothing")
+
+
+def signal_during_prompt(program, folder, number, output_to_terminal):
+    """SIGHUP ends the run with status 1, SIGINT shows the menu again,
+    without a key being typed."""
+    errors = os.path.join(folder, "errors")
+    s = harness.Terminal(
+        shutil.which("strace"),
+        harness.terminal_environment({"LANG": "C.UTF-8", "HOME": folder}),
+        arguments=["-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+                   "inject=write:delay_exit=%d" % WRITE_DELAY_MICROSECONDS,
+                   program],
+        folder=folder, output_to_terminal=output_to_terminal, errors=errors)
+    encoding = "utf-8" if output_to_terminal else "cp949"
+    s.expect(" >> ", encoding)
+    pid = traced_child(s.pid)
+    deadline = time.monotonic() + harness.TIMEOUT_SECONDS
+    while not held_in_write(pid):
+        if time.monotonic() > deadline:
+            raise Failed("the prompt's write was never held")
+        time.sleep(0.001)
+    os.kill(pid, number)
+    if number == signal.SIGINT:
+        s.expect(" >> ", encoding)
+        s.type(b"q\n")
+        expected = 0
+    else:
+        expected = 1
+    status = s.status()
+    with open(errors, "rb") as f:
+        told = f.read()
+    if status != expected or (expected == 1 and
+                              b"cannot read standard input" not in told):
+        raise Failed("status %d, standard error %r" % (status, told))
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
+    plain = os.path.abspath(sys.argv[2])
     sessions = [
         ("kernel line editing", kernel_line_editing),
         ("CP949 terminal", cp949_terminal),
@@ -160,6 +259,17 @@ def main():
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False, True)),
         ("SIGHUP, line editor",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, True, True)),
+        ("pasted answers, kernel line editing",
+         lambda p, f: pasted(p, f, False)),
+        ("pasted answers, line editor", lambda p, f: pasted(p, f, True)),
+    ] + [
+        ("%s while the prompt is written, %s" % (
+            signal.Signals(number).name,
+            "line editor" if editor else "kernel line editing"),
+         lambda _, f, number=number, editor=editor: signal_during_prompt(
+             plain, f, number, editor))
+        for number in (signal.SIGHUP, signal.SIGINT)
+        for editor in (False, True)
     ]
     results = harness.Results()
     for name, run in sessions:

@@ -21,7 +21,10 @@ TEST(FileNameSpellerTest, Utf8OrTheTypedBytes) {
       {NameSpelling::kUtf8, "\xBB\xE7\xBF", std::nullopt},  // cut short
       {NameSpelling::kUtf8, "", ""},
       {NameSpelling::kCp949, "사원.txt", "\xBB\xE7\xBF\xF8.txt"},
-      {NameSpelling::kCp949, "a\xFF.txt", "a\xFF.txt"},  // bytes as they are
+      // The typed bytes as they are, once they are CP949 text.
+      {NameSpelling::kCp949, "a\xFF.txt", std::nullopt},
+      {NameSpelling::kCp949, "\xBB\xE7\xBF", std::nullopt},
+      {NameSpelling::kCp949, "x\x80y", std::nullopt},
   };
   for (const auto& c : cases) {
     FileNameSpeller speller;

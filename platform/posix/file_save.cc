@@ -47,6 +47,7 @@ constexpr int kMostNameTries = 100;
 // file, as where the file system has no unnamed ones.
 constexpr char kNamedTemporaryVariable[] = "EMPLOYEE_MANAGER_NAMED_TEMPORARY";
 constexpr char kTemporaryPrefix[] = ".em-";
+constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
 
 // The named temporary file the signal handlers remove: its folder and name
 // are written before `named_armed` is set.
@@ -63,6 +64,7 @@ void RemoveNamedTemporary() {
 struct Reserve {
   Reserve()
       : force_named(std::getenv(kNamedTemporaryVariable) != nullptr),
+        new_file_mode(NewFileMode()),
         file(-1),
         to_utf8(file),
         shown_utf8(to_utf8),
@@ -70,8 +72,16 @@ struct Reserve {
     AddSignalCleanup(RemoveNamedTemporary);
   }
 
+  // What a new file gets: everyone's read and write, less the umask.
+  static mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask;
+  }
+
   FileNameSpeller speller;
   const bool force_named;
+  const mode_t new_file_mode;
   FdOutput file;
   // A terminal saved to is shown the table as the console's own output is:
   // in UTF-8 or CP949, control bytes as "?".
@@ -200,12 +210,39 @@ SaveResult WriteInPlace(Reserve& reserve, const char* path, bool utf8_terminal,
   return {SaveEnd::kWritten, nullptr};
 }
 
+// In a sticky folder (/tmp) anyone may make a link but only its owner may
+// remove it: a link there that is neither the user's nor the folder
+// owner's may have been planted to make the save replace a file of the
+// user's choosing. The kernel refuses to follow one only where
+// fs.protected_symlinks says so; the save refuses it everywhere. `folder`
+// is room for the folder's name.
+bool PlantedLink(const char* path, const struct stat& link, char* folder) {
+  const char* const slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::memcpy(folder, ".", 2);
+  } else {
+    const std::size_t length =
+        std::max<std::size_t>(static_cast<std::size_t>(slash - path), 1);
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  struct stat holder;
+  return stat(folder, &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
+         link.st_uid != geteuid() && link.st_uid != holder.st_uid;
+}
+
 // Follows every symbolic link from `path`, rewriting it in place; a loop or
-// a link that cannot be read is left for the save to meet.
-int FollowLinks(char* path, char* link) {
+// a link that cannot be read is left for the save to meet. Sets `planted`
+// and stops at a link that may have been planted (see PlantedLink()).
+int FollowLinks(char* path, char* link, char* folder, bool& planted) {
+  planted = false;
   for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
     struct stat status;
     if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+    if (PlantedLink(path, status, folder)) {
+      planted = true;
+      return 0;
+    }
     const ssize_t length = readlink(path, link, PATH_MAX);
     if (length <= 0) return 0;
     if (length >= PATH_MAX) return ENAMETOOLONG;
@@ -243,12 +280,14 @@ void NewTemporaryName(char* name) {
 
 // The new file, in the folder open on `folder`: unnamed when the file
 // system can, else named and armed for the signal handlers. Gives the
-// descriptor, or -1 with errno set.
+// descriptor, or -1 with errno set. Only its owner may read it while it is
+// written, whoever may read the file it replaces: it gets its own rights
+// once it is complete.
 int MakeNewFile(Reserve& reserve, int folder, bool& named) {
   named = false;
   if (!reserve.force_named) {
     const int file =
-        openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivate);
     if (file >= 0 ||
         (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
       return file;
@@ -258,7 +297,7 @@ int MakeNewFile(Reserve& reserve, int folder, bool& named) {
     NewTemporaryName(reserve.temporary);
     const FatalSignalsHeld held;
     const int file = openat(folder, reserve.temporary,
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
     if (file >= 0) {
       std::memcpy(named_name, reserve.temporary, sizeof named_name);
       named_folder = folder;
@@ -374,15 +413,20 @@ SaveResult Replace(Reserve& reserve, const struct stat* existing,
     const char* const why =
         KeepRights(file.get(), *existing, reserve.path, reserve.attributes);
     if (why != nullptr) return Refused(why);
+  } else if (fchmod(file.get(), reserve.new_file_mode) != 0) {
+    return Failed(errno);
   }
   if (fsync(file.get()) != 0) return Failed(errno);
   error = NameAndReplace(reserve, file.get(), folder.get(), named, leaf);
   if (error != 0) return Failed(error);
-  error = file.Close();
-  if (error != 0) return Failed(error);
-  // The rename itself must reach the disk too. A folder opened only to be
-  // searched cannot be synced.
-  if (fsync(folder.get()) != 0 && errno != EBADF) return Failed(errno);
+  // Renamed, the table stands under the name: an error from here on only
+  // puts in doubt whether it outlives a crash, and is told as that, never
+  // as a save that did not happen. The rename itself must reach the disk
+  // too; a folder opened only to be searched cannot be synced.
+  const int closed = file.Close();
+  const int synced = fsync(folder.get()) == 0 || errno == EBADF ? 0 : errno;
+  const int doubt = closed != 0 ? closed : synced;
+  if (doubt != 0) return {SaveEnd::kReplacedInDoubt, std::strerror(doubt)};
   return {SaveEnd::kReplaced, nullptr};
 }
 
@@ -403,6 +447,13 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
   if (spelt == EILSEQ) return Refused(save_reason::kInvalidName);
   if (spelt != 0) return Failed(spelt);
   if (reserve.name[0] == '\0') return Failed(ENOENT);
+
+  // Before anything follows the name: a planted link is never opened.
+  std::memcpy(reserve.path, reserve.name, std::strlen(reserve.name) + 1);
+  bool planted = false;
+  const int followed =
+      FollowLinks(reserve.path, reserve.link, reserve.folder, planted);
+  if (planted) return Refused(save_reason::kPlantedLink);
 
   // The name as the system resolves it, /proc's links to pipes included.
   struct stat status;
@@ -426,8 +477,6 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
     // Replacing one name of several would part it from the others.
     if (status.st_nlink > 1) return Refused(save_reason::kOtherLinks);
   }
-  std::memcpy(reserve.path, reserve.name, std::strlen(reserve.name) + 1);
-  const int followed = FollowLinks(reserve.path, reserve.link);
   if (followed != 0) return Failed(followed);
   // An existing file the user may not write is not his to replace.
   if (exists && faccessat(AT_FDCWD, reserve.path, W_OK, AT_EACCESS) != 0) {

@@ -33,6 +33,8 @@ LibEdit* Load() {
            edit.rl_attempted_completion_over) &&
       Find(library, "rl_completion_append_character",
            edit.rl_completion_append_character) &&
+      Find(library, "rl_completion_query_items",
+           edit.rl_completion_query_items) &&
       Find(library, "rl_basic_word_break_characters",
            edit.rl_basic_word_break_characters) &&
       Find(library, "rl_completer_word_break_characters",

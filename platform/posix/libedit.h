@@ -22,6 +22,7 @@ struct LibEdit {
       rl_attempted_completion_function;
   decltype(&::rl_attempted_completion_over) rl_attempted_completion_over;
   decltype(&::rl_completion_append_character) rl_completion_append_character;
+  decltype(&::rl_completion_query_items) rl_completion_query_items;
   decltype(&::rl_basic_word_break_characters) rl_basic_word_break_characters;
   decltype(&::rl_completer_word_break_characters)
       rl_completer_word_break_characters;

@@ -1,9 +1,9 @@
 #include "platform/posix/line_editor.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include "platform/posix/file_completion.h"
 #include "platform/posix/libedit.h"
+#include "platform/posix/paste_markers.h"
 
 namespace {
 
@@ -89,14 +90,17 @@ int DecodeKey(int lead, int (*next)()) {
 
 // The next byte typed. A resize, or going on after a stop, redraws the
 // question and waits on; Ctrl-C and a hang-up give up, which ends the
-// editor's line with nothing. poll(2) returns at every signal, which a
-// restarted read(2) would not.
+// editor's line with nothing. The editor draws the prompt after the menu
+// looked at the flags: the wait sees a signal that came meanwhile.
 int NextByte() {
   for (;;) {
-    pollfd watch = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&watch, 1, -1) < 0) {
-      if (errno != EINTR || InterruptPending() || HungUp()) return -1;
-      if (TakeContinue()) {
+    const Woken woken = WaitForInput(STDIN_FILENO);
+    if (woken == Woken::kFailed) return -1;
+    if (woken == Woken::kSignal) {
+      if (InterruptPending() || HungUp()) return -1;
+      const bool continued = TakeContinue();
+      const bool resized = TakeResize();
+      if (continued) {
         // While stopped the terminal got the shell's settings back, and the
         // shell may have written: the question is drawn again from the
         // start of a row.
@@ -105,7 +109,7 @@ int NextByte() {
         Edit().rl_resize_terminal();
         std::fputs("\r", *Edit().rl_outstream);
         Edit().rl_forced_update_display();
-      } else if (TakeResize()) {
+      } else if (resized) {
         // As the editor's own handler does: the new width counts from the
         // next change of the line.
         Edit().rl_resize_terminal();
@@ -119,12 +123,34 @@ int NextByte() {
   }
 }
 
+// The bytes typed with any paste markers taken out: the editor would take
+// a marker for keys and store part of it. What the markers' filter lets
+// through waits here to be taken a byte at a time.
+PasteMarkers paste_markers;
+char let_through[PasteMarkers::kLength];
+std::size_t let_through_count = 0;
+std::size_t let_through_taken = 0;
+
+int NextTypedByte() {
+  while (let_through_taken == let_through_count) {
+    const int byte = NextByte();
+    if (byte < 0) {
+      paste_markers.Reset();
+      return -1;
+    }
+    let_through_count =
+        paste_markers.Take(static_cast<char>(byte), let_through);
+    let_through_taken = 0;
+  }
+  return static_cast<unsigned char>(let_through[let_through_taken++]);
+}
+
 // The editor's key reader: one whole character per call, as its code
 // point, since the editor takes what this gives as a wide character.
 int ReadKey(FILE* /*stream*/) {
-  const int lead = NextByte();
+  const int lead = NextTypedByte();
   if (lead < 0) return -1;
-  return DecodeKey(lead, NextByte);
+  return DecodeKey(lead, NextTypedByte);
 }
 
 // Only a file name has anything to complete. The whole line is the word, so
@@ -157,9 +183,10 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
   // set before anything starts the editor.
   *edit.rl_catch_signals = 0;
   *edit.rl_getc_function = ReadKey;
-  // The editor may ask "y or n" with getc(3) before listing many names; a
-  // buffer there would take keys meant for ReadKey().
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  // Before listing more names than this the editor would ask "y or n" and
+  // read the answer with getc(3), past ReadKey() and so deaf to every
+  // signal: it lists them all instead, and never asks.
+  *edit.rl_completion_query_items = INT_MAX;
   *edit.rl_readline_name = "employee-manager";
   *edit.rl_instream = stdin;
   *edit.rl_outstream = stdout;

@@ -1,13 +1,50 @@
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal that comes from outside and ends the program by default.
+// The program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS) keep their default, and the sanitizers' reports, since
+// nothing can be trusted after one; SIGPIPE and SIGXFSZ are ignored; the
+// real-time signals are added when the set is made.
+constexpr int kFatalSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM,
+    SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+sigset_t MakeFatalSet() {
+  sigset_t fatal;
+  sigemptyset(&fatal);
+  for (const int number : kFatalSignals) sigaddset(&fatal, number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaddset(&fatal, number);
+  }
+  return fatal;
+}
+
+// Made before any handler is installed, and only read after that.
+const sigset_t& FatalSet() {
+  static const sigset_t fatal = MakeFatalSet();
+  return fatal;
+}
 constexpr std::size_t kMostCleanups = 4;
 
 // Filled before `cleanup_count` counts them, so a handler sees only whole
@@ -18,6 +55,11 @@ volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t hung_up = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
+
+// Each noted signal writes a byte here, and every wait for input watches
+// the other end: a signal that comes after the flags were looked at, but
+// before the wait began, still ends the wait. Made before the handlers.
+int wake_pipe[2] = {-1, -1};
 
 // Written once, before the cleanup that reads them is registered.
 termios terminal_settings;
@@ -46,10 +88,32 @@ void EndBySignal(int number) {
   raise(number);
 }
 
-void NoteInterrupt(int) { interrupted = 1; }
-void NoteHangUp(int) { hung_up = 1; }
-void NoteResize(int) { resized = 1; }
-void NoteContinue(int) { continued = 1; }
+// A full pipe is already readable, so a write that cannot be made is no
+// loss.
+void Wake() {
+  const int saved = errno;
+  const char byte = 0;
+  const ssize_t written = write(wake_pipe[1], &byte, 1);
+  static_cast<void>(written);
+  errno = saved;
+}
+
+void NoteInterrupt(int) {
+  interrupted = 1;
+  Wake();
+}
+void NoteHangUp(int) {
+  hung_up = 1;
+  Wake();
+}
+void NoteResize(int) {
+  resized = 1;
+  Wake();
+}
+void NoteContinue(int) {
+  continued = 1;
+  Wake();
+}
 
 bool TakeFlag(volatile std::sig_atomic_t& flag) {
   if (flag == 0) return false;
@@ -57,18 +121,23 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
-bool WasIgnored(int number) {
+// Ignored by whoever started the program, or handled by a library loaded
+// before it (a preloaded test shim): either way not the program's to take.
+// Its own handlers it may set again.
+bool TakenAlready(int number) {
   struct sigaction current = {};
-  return sigaction(number, nullptr, &current) == 0 &&
-         current.sa_handler == SIG_IGN;
+  if (sigaction(number, nullptr, &current) != 0) return true;
+  if ((current.sa_flags & SA_SIGINFO) != 0) return true;
+  const auto handler = current.sa_handler;
+  return handler != SIG_DFL && handler != EndBySignal &&
+         handler != NoteInterrupt && handler != NoteHangUp;
 }
 
 void Handle(int number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   // Every fatal signal waits while a handler runs, so the cleanups run once.
-  sigemptyset(&action.sa_mask);
-  for (const int fatal : kFatalSignals) sigaddset(&action.sa_mask, fatal);
+  action.sa_mask = FatalSet();
   // No SA_RESTART unless asked: a read waiting for an answer, or a write
   // waiting for a FIFO's reader, must return when SIGINT interrupts it.
   action.sa_flags = flags;
@@ -80,8 +149,14 @@ void Handle(int number, void (*handler)(int), int flags = 0) {
 void SetUpSignals(bool at_terminal) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  for (const int number : kFatalSignals) {
-    if (WasIgnored(number)) continue;
+  if (at_terminal && wake_pipe[0] < 0 &&
+      pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+  for (int number = 1; number < NSIG; ++number) {
+    if (sigismember(&FatalSet(), number) != 1 || TakenAlready(number)) {
+      continue;
+    }
     if (at_terminal && number == SIGHUP) {
       Handle(SIGHUP, NoteHangUp);
     } else if (at_terminal && number == SIGINT) {
@@ -118,6 +193,23 @@ bool TakeResize() { return TakeFlag(resized); }
 
 bool TakeContinue() { return TakeFlag(continued); }
 
+// Without the pipe (it could not be made) a signal still cuts the wait
+// short, as long as it comes during it.
+Woken WaitForInput(int descriptor) {
+  pollfd watch[2] = {{descriptor, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  const nfds_t count = wake_pipe[0] >= 0 ? 2 : 1;
+  if (poll(watch, count, -1) < 0) {
+    return errno == EINTR ? Woken::kSignal : Woken::kFailed;
+  }
+  if (count == 2 && watch[1].revents != 0) {
+    char drained[64];
+    while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+    }
+    return Woken::kSignal;
+  }
+  return Woken::kInput;
+}
+
 void RestoreTerminalAtEnd(int descriptor) {
   if (terminal_descriptor >= 0 ||
       tcgetattr(descriptor, &terminal_settings) != 0) {
@@ -128,10 +220,7 @@ void RestoreTerminalAtEnd(int descriptor) {
 }
 
 FatalSignalsHeld::FatalSignalsHeld() {
-  sigset_t fatal;
-  sigemptyset(&fatal);
-  for (const int number : kFatalSignals) sigaddset(&fatal, number);
-  sigprocmask(SIG_BLOCK, &fatal, &saved_);
+  sigprocmask(SIG_BLOCK, &FatalSet(), &saved_);
 }
 
 FatalSignalsHeld::~FatalSignalsHeld() {

@@ -1,15 +1,20 @@
-// The program's one place for signals. SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// end the program as they always would (the default action, so the status
-// is 128 plus the signal's number), but first run the cleanups registered
-// here: removing a save's named temporary file, and any state the terminal
-// must get back (RestoreTerminalAtEnd()). At a terminal SIGINT instead
+// The program's one place for signals. Every signal sent from outside whose
+// default is to end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM,
+// SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT
+// and the real-time signals) still ends it by its default action, so the
+// status is 128 plus the signal's number, but first runs the cleanups
+// registered here: removing a save's named temporary file, and any state the
+// terminal must get back (RestoreTerminalAtEnd()). At a terminal SIGINT instead
 // interrupts the question being asked (TakeInterrupt()), and SIGHUP says the
 // terminal has hung up: it interrupts the question too (HungUp()), and
 // reading ends as at a failed read. SIGWINCH and SIGCONT at a terminal only
 // ask for a redraw (TakeResize(), TakeContinue()) and never cut a read or a
-// write short. A signal that was ignored when the program started stays
-// ignored. No signal is ever passed on to other processes. SIGPIPE and SIGXFSZ
-// are ignored: a write that cannot be completed fails as a write.
+// write short; every wait for typed input goes through WaitForInput(),
+// which none of these four can slip past. A signal that was ignored when the
+// program started stays ignored, and one that a library loaded before it
+// handles stays that library's. No signal is ever passed on to other
+// processes. SIGPIPE and SIGXFSZ are ignored: a write that cannot be completed
+// fails as a write.
 //
 // Cleanups run inside a signal handler: they may only call async-signal-safe
 // functions (unlink, close, tcsetattr, ...), touch nothing but
@@ -47,6 +52,19 @@ bool TakeResize();
 /// True, once, when the program went on after a stop (SIGCONT) since the
 /// last call.
 bool TakeContinue();
+
+/// What ended a wait for input.
+enum class Woken {
+  kInput,   ///< The descriptor can be read (or has ended, or failed).
+  kSignal,  ///< A signal noted above came: the flags say which.
+  kFailed,  ///< The wait itself failed; errno says why.
+};
+
+/// Waits until `descriptor` can be read or a signal that a question must
+/// see (SIGINT, SIGHUP, SIGWINCH, SIGCONT at a terminal) has come. One that
+/// came at any moment since the last wait ended ends this one at once, so
+/// a signal between looking at the flags and waiting is never missed.
+Woken WaitForInput(int descriptor);
 
 /// Keeps the settings that the terminal on `descriptor` has now, and puts
 /// them back before a signal ends the program, whatever a line editor has

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -39,11 +40,18 @@ class SignalsTest : public ::testing::Test {
   void TearDown() override { fs::remove(marker); }
 };
 
+// Those whose default is to end the program, sent from outside; SIGQUIT and
+// SIGXCPU would dump a core, which the child is not allowed.
 TEST_F(SignalsTest, EachFatalSignalCleansUpAndEndsTheProgramByItself) {
-  for (const int number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+  for (const int number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGALRM, SIGUSR1,
+                           SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                           SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     std::ofstream(marker) << "x";
     EXPECT_EXIT(
         {
+          rlimit no_core;
+          no_core.rlim_cur = no_core.rlim_max = 0;
+          setrlimit(RLIMIT_CORE, &no_core);
           SetUpSignals(false);
           AddSignalCleanup(RemoveMarker);
           raise(number);
@@ -111,23 +119,41 @@ TEST_F(SignalsTest, AnEndingSignalPutsTheTerminalsSettingsBack) {
   ASSERT_EQ(tcgetattr(terminal, &start), 0);
   ASSERT_NE(start.c_lflag & ICANON, 0u);
   ASSERT_NE(start.c_lflag & ECHO, 0u);
-  EXPECT_EXIT(
-      {
-        SetUpSignals(true);
-        RestoreTerminalAtEnd(terminal);
-        termios raw = start;
-        raw.c_lflag &= ~(ICANON | ECHO);
-        tcsetattr(terminal, TCSANOW, &raw);
-        raise(SIGTERM);
-        _exit(0);
-      },
-      ::testing::KilledBySignal(SIGTERM), "");
-  termios after;
-  ASSERT_EQ(tcgetattr(terminal, &after), 0);
-  EXPECT_NE(after.c_lflag & ICANON, 0u);
-  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  for (const int number : {SIGTERM, SIGALRM, SIGUSR2, SIGVTALRM, SIGRTMIN}) {
+    EXPECT_EXIT(
+        {
+          SetUpSignals(true);
+          RestoreTerminalAtEnd(terminal);
+          termios raw = start;
+          raw.c_lflag &= ~(ICANON | ECHO);
+          tcsetattr(terminal, TCSANOW, &raw);
+          raise(number);
+          _exit(0);
+        },
+        ::testing::KilledBySignal(number), "")
+        << number;
+    termios after;
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_NE(after.c_lflag & ICANON, 0u) << number;
+    EXPECT_NE(after.c_lflag & ECHO, 0u) << number;
+  }
   close(terminal);
   close(controller);
+}
+
+// A handler that a library loaded before the program set stays.
+void Noted(int) {}
+
+TEST_F(SignalsTest, ASignalHandledBeforeTheProgramStaysHandled) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGUSR1, Noted);
+        SetUpSignals(false);
+        AddSignalCleanup(RemoveMarker);
+        raise(SIGUSR1);
+        _exit(access(marker, F_OK) == 0 ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Whoever started the program ignoring a signal (nohup, a background job)

@@ -37,16 +37,28 @@ int TypedInput::StopAtNothingRead(int descriptor) {
 }
 
 // An interrupt that came while nothing was being read takes effect at the
-// next read, unless the menu has forgotten it first.
+// next read, unless the menu has forgotten it first. The read waits in
+// WaitForInput(), which a signal that comes right after the flags were
+// looked at still ends.
 int TerminalInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (stopped()) return traits_type::eof();
   for (;;) {
     if (HungUp()) return Stop(InputStop::kError, EIO);
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
-    const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
+    const Woken woken = WaitForInput(descriptor_);
+    if (woken == Woken::kFailed) return Stop(InputStop::kError, errno);
+    if (woken == Woken::kSignal) continue;
+    char* const read_into = buffer_ + PasteMarkers::kLength;
+    const ssize_t got =
+        read(descriptor_, read_into, sizeof buffer_ - PasteMarkers::kLength);
     if (got > 0) {
-      setg(buffer_, buffer_, buffer_ + got);
+      std::size_t kept = 0;
+      for (ssize_t i = 0; i < got; ++i) {
+        kept += paste_markers_.Take(read_into[i], buffer_ + kept);
+      }
+      if (kept == 0) continue;
+      setg(buffer_, buffer_, buffer_ + kept);
       return traits_type::to_int_type(*gptr());
     }
     if (got == 0) return StopAtNothingRead(descriptor_);

@@ -7,6 +7,7 @@
 #define PLATFORM_POSIX_TERMINAL_INPUT_H_
 
 #include "platform/input_source.h"
+#include "platform/posix/paste_markers.h"
 #include "platform/posix/signals.h"
 
 /// The system's error number when the terminal on `descriptor` has hung up
@@ -36,7 +37,7 @@ class TypedInput : public InputSource {
 };
 
 /// Lines as the terminal's own line editing hands them over, read(2) at a
-/// time from `descriptor`.
+/// time from `descriptor`, with any paste markers taken out.
 class TerminalInput : public TypedInput {
  public:
   explicit TerminalInput(int descriptor) : descriptor_(descriptor) {}
@@ -46,7 +47,10 @@ class TerminalInput : public TypedInput {
 
  private:
   int descriptor_;
-  char buffer_[4096];
+  PasteMarkers paste_markers_;
+  // Read in after room for what the markers' filter holds back, so the
+  // bytes it lets through never overtake those still to be filtered.
+  char buffer_[PasteMarkers::kLength + 4096];
 };
 
 #endif  // PLATFORM_POSIX_TERMINAL_INPUT_H_

@@ -3,9 +3,12 @@
 //   fails, as when memory has run out for good (frees still work);
 // - with FAULT_SHIM_PAUSE_IN_FSYNC set, the first fsync(2) waits a minute
 //   first, so that a signal can be sent while a save's new file is complete
-//   but has not yet taken the target's name.
+//   but has not yet taken the target's name;
+// - with FAULT_SHIM_PAUSE_IN_FCHMOD set, so does the first fchmod(2), while
+//   the complete new file has not yet been given its rights.
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +33,14 @@ bool paused = false;
 
 void StartFailing(int) { failing = 1; }
 
+// The first call that `variable` names waits, once in the run.
+void PauseOnce(const char* variable) {
+  if (!paused && std::getenv(variable) != nullptr) {
+    paused = true;
+    sleep(kPauseSeconds);
+  }
+}
+
 void* Refuse() {
   errno = ENOMEM;
   return nullptr;
@@ -52,11 +63,15 @@ extern "C" {
 int fsync(int descriptor) {
   using Fsync = int (*)(int);
   static const auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
-  if (!paused && std::getenv("FAULT_SHIM_PAUSE_IN_FSYNC") != nullptr) {
-    paused = true;
-    sleep(kPauseSeconds);
-  }
+  PauseOnce("FAULT_SHIM_PAUSE_IN_FSYNC");
   return real(descriptor);
+}
+
+int fchmod(int descriptor, mode_t mode) {
+  using Fchmod = int (*)(int, mode_t);
+  static const auto real = reinterpret_cast<Fchmod>(dlsym(RTLD_NEXT, "fchmod"));
+  PauseOnce("FAULT_SHIM_PAUSE_IN_FCHMOD");
+  return real(descriptor, mode);
 }
 
 void* malloc(std::size_t size) {
