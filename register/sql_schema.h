@@ -1,17 +1,25 @@
-// The register file's schema, one for every platform so that a register
-// moves between them: only what SQLite 3.23 already has (CHECK constraints
-// in place of STRICT tables), texts as the exact CP949 bytes typed (BLOBs,
-// which no conversion touches), an AUTOINCREMENT id that gives the order of
-// adding and is never reused, a version per row that every change moves on,
-// and one row of rates.
-#ifndef REGISTER_SQLITE_SCHEMA_H_
-#define REGISTER_SQLITE_SCHEMA_H_
+// The register's schema and the statements the store runs on it. The
+// statements are one text for every engine, written with SQLite's numbered
+// parameters (?1); an engine that numbers them otherwise respells them as
+// it prepares them. What differs between the engines is here and nowhere
+// else: each engine's CREATE script.
+//
+// SQLite's, one for every platform so that a register file moves between
+// them: only what SQLite 3.23 already has (CHECK constraints in place of
+// STRICT tables), texts as the exact CP949 bytes typed (BLOBs, which no
+// conversion touches), an AUTOINCREMENT id that gives the order of adding
+// and is never reused, a version per row that every change moves on, and
+// one row of rates.
+#ifndef REGISTER_SQL_SCHEMA_H_
+#define REGISTER_SQL_SCHEMA_H_
 
-namespace sqlite_schema {
+#include "register/sql_connection.h"
 
-/// Makes the tables of a new register, in a transaction of its own, and
-/// marks the file with the application id and the schema version.
-inline constexpr char kCreate[] =
+namespace sql_schema {
+
+/// Makes the tables of a new register file, in a transaction of its own,
+/// and marks the file with the application id and the schema version.
+inline constexpr char kSqliteCreate[] =
     "BEGIN;"
     "CREATE TABLE employee("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -88,6 +96,13 @@ inline constexpr char kSetCommissionRate[] =
 
 #undef EMPLOYEE_COLUMNS
 
-}  // namespace sqlite_schema
+/// Each statement's text, in the order SqlStatement names them.
+inline constexpr const char* kStatements[kSqlStatementCount] = {
+    kInsert,     kFind,         kListAll,           kRemove,
+    kSetAddress, kSetSalary,    kSetDaysWorked,     kSetSalesVolume,
+    kRates,      kSetDailyWage, kSetCommissionRate,
+};
 
-#endif  // REGISTER_SQLITE_SCHEMA_H_
+}  // namespace sql_schema
+
+#endif  // REGISTER_SQL_SCHEMA_H_
