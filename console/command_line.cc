@@ -48,7 +48,7 @@ constexpr char kHelpAfterExample[] =
     "자세한 설명: ";
 
 // What an option does once read.
-enum class OptionKind { kHelp, kVersion, kDatabase, kCreate, kExport };
+enum class OptionKind { kHelp, kVersion, kDatabase, kServer, kCreate, kExport };
 
 struct LongOption {
   std::string_view name;
@@ -60,6 +60,7 @@ constexpr LongOption kLongOptions[] = {
     {"help", OptionKind::kHelp, false},
     {"version", OptionKind::kVersion, false},
     {"database", OptionKind::kDatabase, true},
+    {"server", OptionKind::kServer, true},
     {"create", OptionKind::kCreate, false},
     {"export", OptionKind::kExport, true},
 };
@@ -179,6 +180,9 @@ class Reader {
       case OptionKind::kDatabase:
         databases_.push_back(std::move(value));
         break;
+      case OptionKind::kServer:
+        server_ = std::move(value);
+        break;
       case OptionKind::kCreate:
         create_ = true;
         break;
@@ -203,11 +207,16 @@ class Reader {
     }
     CommandLine session;
     if (!databases_.empty()) session.database = databases_.front();
+    if (session.database && server_) {
+      return Refuse("a register file and '--server' do not go together");
+    }
+    session.server = server_;
     session.create = create_;
-    if (create_ && !session.database) {
+    const bool kept = session.database || session.server;
+    if (create_ && !kept) {
       return Refuse("option '--create' needs a register file (-d FILE)");
     }
-    if (export_ && !session.database) {
+    if (export_ && !kept) {
       return Refuse("option '--export' needs a register file (-d FILE)");
     }
     // A register made only to be exported would hold nothing.
@@ -222,6 +231,7 @@ class Reader {
   std::size_t next_ = 0;
   std::vector<const std::string*> operands_;
   std::vector<std::string> databases_;
+  std::optional<std::string> server_;
   bool create_ = false;
   bool export_ = false;
 };

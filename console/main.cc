@@ -24,6 +24,7 @@
 #include "register/csv_export.h"
 #include "register/employee_manager.h"
 #include "register/memory_store.h"
+#include "register/postgres_connection.h"
 #include "register/sql_store.h"
 #include "register/sqlite_connection.h"
 
@@ -42,11 +43,30 @@ const char* DescribeReadError(const SystemConsole& console, int error) {
   return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
 }
 
+// The register on the server the command line names, opened; null, told
+// on `err`, when it cannot be. The connection string is not repeated in
+// the refusal: it may be one refused for the password it holds.
+std::unique_ptr<SqlStore> OpenServerRegister(const CommandLine& command_line,
+                                             std::ostream& err) {
+  const std::string& conninfo = *command_line.server;
+  std::string refusal;
+  std::unique_ptr<PostgresConnection> connection =
+      PostgresConnection::Open(conninfo, command_line.create, refusal);
+  if (!connection) {
+    err << kProgramName
+        << ": cannot open the register on the server: " << refusal << '\n';
+    return nullptr;
+  }
+  return std::make_unique<SqlStore>(std::move(connection), conninfo, err,
+                                    kProgramName);
+}
+
 // The register file the command line names, opened; null, told on `err`,
 // when it cannot be.
 std::unique_ptr<SqlStore> OpenRegister(const CommandLine& command_line,
                                        const SystemConsole& console,
                                        std::ostream& err) {
+  if (command_line.server) return OpenServerRegister(command_line, err);
   const std::string& typed = *command_line.database;
   const std::optional<std::string> name =
       register_files::SystemName(typed, console.FileNames());
@@ -98,7 +118,7 @@ int main(int argc, char** argv) {
           ParseCommandLine(console->Arguments(argc, argv));
       answered = AnswerCommandLine(command_line, out, err);
       std::unique_ptr<SqlStore> kept;
-      if (!answered && command_line.database) {
+      if (!answered && (command_line.database || command_line.server)) {
         kept = OpenRegister(command_line, *console, err);
         if (!kept) answered = kExitFailure;
       }

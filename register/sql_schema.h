@@ -59,6 +59,49 @@ inline constexpr char kSqliteCreate[] =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
+/// The schema version PostgreSQL's register has, kept in a table of its own
+/// (a database has no header to mark).
+inline constexpr int kPostgresVersion = 1;
+
+/// Makes the tables of a register in PostgreSQL, in the first schema of the
+/// search path, where they are missing. Each clerk's run may make them at
+/// once: the advisory lock (on the file's application id) lets one make
+/// them while the others wait and then find them made. The texts are bytea,
+/// the exact CP949 bytes, which a text column of a UTF-8 database would
+/// refuse; the id is the server's, given at insert time.
+inline constexpr char kPostgresCreate[] =
+    "SELECT pg_advisory_xact_lock(1164800082);"
+    "CREATE TABLE IF NOT EXISTS employee_register("
+    " one integer PRIMARY KEY CHECK(one = 1),"
+    " version integer NOT NULL);"
+    "INSERT INTO employee_register VALUES(1, 1) ON CONFLICT DO NOTHING;"
+    "CREATE TABLE IF NOT EXISTS employee("
+    " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " version bigint NOT NULL DEFAULT 1,"
+    " kind integer NOT NULL CHECK(kind BETWEEN 1 AND 3),"
+    " name bytea NOT NULL CHECK(length(name) <= 9),"
+    " resident_number bytea NOT NULL CHECK(length(resident_number) <= 19),"
+    " address bytea NOT NULL CHECK(length(address) <= 29),"
+    " hire_year integer NOT NULL,"
+    " hire_month integer NOT NULL,"
+    " hire_day integer NOT NULL,"
+    " salary integer CHECK(CASE WHEN kind = 2 THEN salary IS NULL ELSE"
+    "  salary IS NOT NULL END),"
+    " days_worked integer CHECK(CASE WHEN kind = 2 THEN"
+    "  days_worked IS NOT NULL ELSE days_worked IS NULL END),"
+    " sales_volume integer CHECK(CASE WHEN kind = 3 THEN"
+    "  sales_volume IS NOT NULL ELSE sales_volume IS NULL END));"
+    "CREATE INDEX IF NOT EXISTS employee_by_name ON employee(name, id);"
+    "CREATE TABLE IF NOT EXISTS rates("
+    " one integer PRIMARY KEY CHECK(one = 1),"
+    " daily_wage integer NOT NULL,"
+    " commission_rate double precision NOT NULL);"
+    "INSERT INTO rates VALUES(1, 1, 1.3) ON CONFLICT DO NOTHING;";
+
+/// The register's schema version in PostgreSQL.
+inline constexpr char kPostgresVersionQuery[] =
+    "SELECT version FROM employee_register WHERE one = 1";
+
 /// The columns every statement that reads employees gives, in this order.
 #define EMPLOYEE_COLUMNS                                           \
   "id, version, kind, name, resident_number, address, hire_year, " \

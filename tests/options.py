@@ -59,7 +59,8 @@ def cases(version):
          refusal("option '--help' doesn't allow an argument")),
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
-                 "'--help' '--version' '--database' '--create' '--export'")),
+                 "'--help' '--version' '--database' '--server' '--create' "
+                 "'--export'")),
         (["--export=csv"], b"", 2, b"",
          refusal("option '--export' needs a register file (-d FILE)")),
         (["--export=html", "foo"], b"", 2, b"",

@@ -2,7 +2,9 @@
 # Makes sure this machine has the Debian packages and the locales one job
 # needs, and nothing more. Each job names its sets:
 #   build    the compiler, CMake, make and the program's own libraries
-#   test     GoogleTest, Python, valgrind, groff, tmux and strace, and the
+#   test     GoogleTest, Python, valgrind, groff, tmux, strace and the
+#            PostgreSQL server (a throwaway cluster for the register on a
+#            server), and the
 #            ko_KR.CP949 and ko_KR.UTF-8 locales the tests run under
 #   python   Python, for make test-package
 #   bench    Python, the sqlite3 shell, which make bench compares with, and
@@ -33,8 +35,8 @@ set -euo pipefail
 # command is on the PATH counts as present even when it came from elsewhere.
 packages_of() {
   case $1 in
-    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev ;;
-    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales ;;
+    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev libpq-dev ;;
+    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales postgresql ;;
     python) echo python3:python3 ;;
     bench) echo python3:python3 sqlite3:sqlite3 locales ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
