@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,11 @@ constexpr char kBeginWrite[] = "BEGIN ISOLATION LEVEL READ COMMITTED";
 // A listing's rates and rows are those of one moment.
 constexpr char kBeginRead[] = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 constexpr int kDiagnosticMessagePrimary = 'M';
+constexpr char kWriteToken[] = "write_token";
+constexpr char kInsertAgain[] = "insert_again";
+constexpr char kForgetToken[] = "forget_token";
+// The bytes of a token: enough that no two transactions ever share one.
+constexpr int kTokenSize = 16;
 constexpr int kTransactionInError = 3;
 
 // The server's and libpq's messages end in a line break and may have
@@ -61,6 +67,18 @@ std::int64_t BigEndian(const char* bytes, int size) {
   // A 4-byte integer's sign is its own.
   if (size == 4) return static_cast<std::int32_t>(value);
   return static_cast<std::int64_t>(value);
+}
+
+std::string NewToken() {
+  static std::random_device random;
+  std::string token;
+  while (token.size() < kTokenSize) {
+    const unsigned int bits = random();
+    for (int i = 0; i < 4 && token.size() < kTokenSize; ++i) {
+      token += static_cast<char>(bits >> (8 * i) & 0xFF);
+    }
+  }
+  return token;
 }
 
 // Ignores the server's notices ("relation already exists, skipping"):
@@ -175,21 +193,34 @@ PostgresConnection::PostgresConnection(const pq::Api& api, PGconn* connection)
       db_(connection),
       result_(nullptr, Clearer{&api}) {}
 
-PostgresConnection::~PostgresConnection() = default;
+// The last token is of no more use: its transaction is known committed.
+PostgresConnection::~PostgresConnection() {
+  if (committed_token_.empty() || Broken()) return;
+  Replayed forget{kForgetToken, {committed_token_}, {false}, {true}};
+  Send(forget);
+}
 
 bool PostgresConnection::PrepareAll() {
-  for (int i = 0; i < kSqlStatementCount; ++i) {
-    const std::string name = StatementName(static_cast<SqlStatement>(i));
-    const std::string sql = PostgresSpelling(sql_schema::kStatements[i]);
+  const auto prepare = [this](const std::string& name, const std::string& sql) {
     const Result prepared(
         api_.prepare(db_, name.c_str(), sql.c_str(), 0, nullptr),
         Clearer{&api_});
-    if (api_.result_status(prepared.get()) != pq::kCommandOk) {
-      Failed(prepared.get());
+    if (api_.result_status(prepared.get()) == pq::kCommandOk) return true;
+    Failed(prepared.get());
+    return false;
+  };
+  for (int i = 0; i < kSqlStatementCount; ++i) {
+    const auto statement = static_cast<SqlStatement>(i);
+    if (!prepare(StatementName(statement),
+                 statement == SqlStatement::kInsert
+                     ? sql_schema::kPostgresInsert
+                     : PostgresSpelling(sql_schema::kStatements[i]))) {
       return false;
     }
   }
-  return true;
+  return prepare(kInsertAgain, sql_schema::kPostgresInsertAgain) &&
+         prepare(kWriteToken, sql_schema::kPostgresWriteToken) &&
+         prepare(kForgetToken, sql_schema::kPostgresForgetToken);
 }
 
 void PostgresConnection::Failed(const PGresult* result) {
@@ -208,12 +239,15 @@ void PostgresConnection::Failed(const PGresult* result) {
 
 bool PostgresConnection::Execute(const char* sql) {
   const Result result(api_.exec(db_, sql), Clearer{&api_});
-  if (api_.result_status(result.get()) == pq::kCommandOk ||
-      api_.result_status(result.get()) == pq::kTuplesOk) {
-    return true;
-  }
+  if (Succeeded(result.get())) return true;
   Failed(result.get());
   return false;
+}
+
+bool PostgresConnection::Succeeded(const PGresult* result) const {
+  const int status = api_.result_status(result);
+  return result != nullptr &&
+         (status == pq::kCommandOk || status == pq::kTuplesOk);
 }
 
 bool PostgresConnection::MustStartOver(const PGresult* result) const {
@@ -225,50 +259,126 @@ bool PostgresConnection::MustStartOver(const PGresult* result) const {
          (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
 }
 
+bool PostgresConnection::Broken() const {
+  return api_.status(db_) != pq::kConnectionOk;
+}
+
+// The connection is made with what it was made with at first (its
+// connect_timeout included), so a server that is not back in time is
+// told, never waited for without end.
+bool PostgresConnection::Reconnect() {
+  api_.reset(db_);
+  if (Broken()) {
+    reason_ = OneLine(api_.error_message(db_));
+    return false;
+  }
+  return PrepareAll();
+}
+
 PostgresConnection::Result PostgresConnection::Send(const Replayed& run) {
   const int count = static_cast<int>(run.values.size());
-  const char* values[10];
-  int lengths[10];
-  int formats[10];
+  // The most any statement takes: a replayed insert's.
+  const char* values[11];
+  int lengths[11];
+  int formats[11];
   for (int i = 0; i < count; ++i) {
     values[i] = run.nulls[i] ? nullptr : run.values[i].data();
     lengths[i] = static_cast<int>(run.values[i].size());
     formats[i] = run.binary[i] ? 1 : 0;
   }
-  const std::string name = StatementName(run.statement);
-  return Result(
-      api_.exec_prepared(db_, name.c_str(), count, values, lengths, formats, 1),
-      Clearer{&api_});
+  return Result(api_.exec_prepared(db_, run.name.c_str(), count, values,
+                                   lengths, formats, 1),
+                Clearer{&api_});
 }
 
-bool PostgresConnection::StartOver() {
-  Execute("ROLLBACK");
-  if (!Execute(kBeginWrite)) return false;
+PostgresConnection::Result PostgresConnection::SendToken() {
+  Replayed token{kWriteToken,
+                 {token_, committed_token_},
+                 {false, committed_token_.empty()},
+                 {true, true}};
+  return Send(token);
+}
+
+bool PostgresConnection::BeginOnce(Transaction kind) {
+  if (!Execute(kind == Transaction::kWrite ? kBeginWrite : kBeginRead)) {
+    return false;
+  }
+  if (kind == Transaction::kRead) return true;
+  const Result token = SendToken();
+  if (Succeeded(token.get())) return true;
+  Failed(token.get());
+  return false;
+}
+
+bool PostgresConnection::Begin(bool write) {
+  End();
+  const Transaction kind = write ? Transaction::kWrite : Transaction::kRead;
+  if (write) token_ = NewToken();
+  for (int tries = 1; !BeginOnce(kind); ++tries) {
+    if (tries == kTries || !Broken() || !Reconnect()) return false;
+  }
+  transaction_ = kind;
+  return true;
+}
+
+bool PostgresConnection::Resume() {
+  switch (transaction_) {
+    case Transaction::kNone:
+      return true;
+    case Transaction::kRead:
+      if (api_.transaction_status(db_) != pq::kTransactionIdle) {
+        Execute("ROLLBACK");
+      }
+      return Execute(kBeginRead);
+    case Transaction::kWrite:
+      break;
+  }
+  return StartOver() == Restart::kReplayed;
+}
+
+// The token is written first: while the transaction that was lost is still
+// undecided on the server, the token's key waits for it, and then either
+// clashes with the token it committed or is the new transaction's own.
+PostgresConnection::Restart PostgresConnection::StartOver() {
+  if (api_.transaction_status(db_) != pq::kTransactionIdle) {
+    Execute("ROLLBACK");
+  }
+  if (!Execute(kBeginWrite)) return Restart::kFailed;
+  const Result token = SendToken();
+  if (!Succeeded(token.get())) {
+    const char* const state =
+        api_.result_error_field(token.get(), pq::kDiagnosticSqlState);
+    // 23505: unique_violation.
+    if (state != nullptr && std::strcmp(state, "23505") == 0) {
+      Execute("ROLLBACK");
+      return Restart::kCommitted;
+    }
+    Failed(token.get());
+    return Restart::kFailed;
+  }
   for (const Replayed& run : replayed_) {
     const Result again = Send(run);
     if (api_.result_status(again.get()) != pq::kCommandOk) {
       Failed(again.get());
-      return false;
+      return Restart::kFailed;
     }
     if (std::atoll(api_.cmd_tuples(again.get())) != run.changes) {
       reason_ =
           "another clerk's change came between; the changes were run "
           "again and no longer did the same";
-      return false;
+      return Restart::kFailed;
     }
   }
-  return true;
+  return Restart::kReplayed;
 }
 
-bool PostgresConnection::Begin(bool write) {
-  writing_ = false;
+void PostgresConnection::End() {
+  transaction_ = Transaction::kNone;
   replayed_.clear();
-  if (!Execute(write ? kBeginWrite : kBeginRead)) return false;
-  writing_ = write;
-  return true;
 }
 
 bool PostgresConnection::Commit() {
+  const Transaction committed = transaction_;
   // A transaction that failed ends at COMMIT as one taken back.
   if (api_.transaction_status(db_) == kTransactionInError) {
     reason_ = "the transaction failed";
@@ -278,27 +388,42 @@ bool PostgresConnection::Commit() {
   for (int tries = 1;; ++tries) {
     const Result result(api_.exec(db_, "COMMIT"), Clearer{&api_});
     if (api_.result_status(result.get()) == pq::kCommandOk) {
-      writing_ = false;
-      replayed_.clear();
+      if (committed == Transaction::kWrite) committed_token_ = token_;
+      End();
       return true;
     }
-    if (!writing_ || tries == kTries || !MustStartOver(result.get())) {
-      Failed(result.get());
-      writing_ = false;
-      replayed_.clear();
+    Failed(result.get());
+    const bool broken = Broken();
+    if (committed != Transaction::kWrite || tries == kTries ||
+        (!broken && !MustStartOver(result.get()))) {
+      End();
       return false;
     }
-    if (!StartOver()) {
-      writing_ = false;
-      replayed_.clear();
+    if (broken && !Reconnect()) {
+      reason_ =
+          "the connection was lost while the changes were committed, "
+          "and the server cannot be reached to tell whether they were "
+          "kept: " +
+          reason_;
+      End();
       return false;
+    }
+    switch (StartOver()) {
+      case Restart::kCommitted:
+        committed_token_ = token_;
+        End();
+        return true;
+      case Restart::kFailed:
+        End();
+        return false;
+      case Restart::kReplayed:
+        break;
     }
   }
 }
 
 void PostgresConnection::Rollback() {
-  writing_ = false;
-  replayed_.clear();
+  End();
   if (api_.transaction_status(db_) != pq::kTransactionIdle) {
     const std::string reason = reason_;
     Execute("ROLLBACK");
@@ -309,7 +434,7 @@ void PostgresConnection::Rollback() {
 SqlStep PostgresConnection::Run(SqlStatement statement,
                                 const SqlValue* parameters, int count) {
   result_.reset();
-  Replayed run{statement, {}, {}, {}, 0};
+  Replayed run{StatementName(statement), {}, {}, {}};
   for (int i = 0; i < count; ++i) {
     const SqlValue& value = parameters[i];
     char figure[32];
@@ -334,18 +459,39 @@ SqlStep PostgresConnection::Run(SqlStatement statement,
                              : std::string(figure, written.ptr));
   }
   Result result = Send(run);
-  for (int tries = 1; tries < kTries && MustStartOver(result.get()); ++tries) {
-    if (writing_ && !StartOver()) return SqlStep::kFailed;
+  for (int tries = 1; tries < kTries && !Succeeded(result.get()); ++tries) {
+    const bool broken = Broken();
+    if (!broken && !MustStartOver(result.get())) break;
+    if (broken && !Reconnect()) return SqlStep::kFailed;
+    if (!Resume()) return SqlStep::kFailed;
     result = Send(run);
   }
   const int status = api_.result_status(result.get());
-  if (status == pq::kCommandOk) {
-    changes_ = std::atoll(api_.cmd_tuples(result.get()));
-    run.changes = changes_;
-    if (writing_) replayed_.push_back(std::move(run));
+  if (result != nullptr && status == pq::kTuplesOk &&
+      statement == SqlStatement::kInsert) {
+    result_ = std::move(result);
+    row_ = 0;
+    changes_ = 1;
+    if (transaction_ == Transaction::kWrite) {
+      run.name = kInsertAgain;
+      run.values.push_back(std::to_string(Integer(0)));
+      run.nulls.push_back(false);
+      run.binary.push_back(false);
+      run.changes = changes_;
+      replayed_.push_back(std::move(run));
+    }
+    result_.reset();
     return SqlStep::kDone;
   }
-  if (status != pq::kTuplesOk) {
+  if (result != nullptr && status == pq::kCommandOk) {
+    changes_ = std::atoll(api_.cmd_tuples(result.get()));
+    run.changes = changes_;
+    if (transaction_ == Transaction::kWrite) {
+      replayed_.push_back(std::move(run));
+    }
+    return SqlStep::kDone;
+  }
+  if (result == nullptr || status != pq::kTuplesOk) {
     Failed(result.get());
     return SqlStep::kFailed;
   }

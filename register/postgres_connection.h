@@ -6,7 +6,13 @@
 // The server runs each change at READ COMMITTED with the row's version in
 // its WHERE, so no change is lost between clerks; a transaction the server
 // ends as a serialization failure or a deadlock is run again, its changes
-// replayed in order, a few times.
+// replayed in order, a few times. A connection that is lost (the server
+// restarted, the network dropped it) is made again before the next
+// statement, and a write transaction lost with it is replayed. A write
+// transaction writes a token of its own: when the connection is lost
+// during its COMMIT, the token, written again, tells whether it was
+// committed, so that a change is never made twice nor told lost when it
+// was kept.
 #ifndef REGISTER_POSTGRES_CONNECTION_H_
 #define REGISTER_POSTGRES_CONNECTION_H_
 
@@ -57,28 +63,45 @@ class PostgresConnection : public SqlConnection {
   };
   using Result = std::unique_ptr<PGresult, Clearer>;
 
-  // A change run in the open write transaction, kept to be run again when
-  // the server makes the transaction start over.
+  // A statement as sent: a change run in the open write transaction is
+  // kept so, to be run again when the server makes the transaction start
+  // over or the connection is made anew.
   struct Replayed {
-    SqlStatement statement;
+    std::string name;                 // the prepared statement's
     std::vector<std::string> values;  // the parameters as sent
     std::vector<bool> nulls;
     std::vector<bool> binary;
-    std::int64_t changes;
+    std::int64_t changes = 0;
   };
+  enum class Transaction { kNone, kRead, kWrite };
+  // How starting a write transaction over ended.
+  enum class Restart { kReplayed, kCommitted, kFailed };
 
   PostgresConnection(const pq::Api& api, PGconn* connection);
   bool PrepareAll();
   // Runs a statement of the connection's own that gives no row.
   bool Execute(const char* sql);
-  // Sends one prepared statement, as Replayed holds it, and keeps its
-  // result.
   Result Send(const Replayed& run);
+  // Writes the open write transaction's token, and forgets the last
+  // committed one.
+  Result SendToken();
+  bool Succeeded(const PGresult* result) const;
   // True when `result` failed as a serialization failure or a deadlock.
   bool MustStartOver(const PGresult* result) const;
-  // Begins the write transaction again and replays its changes; false when
-  // one no longer does what it did.
-  bool StartOver();
+  bool Broken() const;
+  // Connects again as at first, with the statements prepared; false, with
+  // the reason, when the server cannot be reached.
+  bool Reconnect();
+  // Begins the transaction `kind`, with the token of a write.
+  bool BeginOnce(Transaction kind);
+  // Begins the open transaction again after it was lost: a read as it was,
+  // a write with its changes replayed.
+  bool Resume();
+  // Begins the write transaction again: committed when its token shows
+  // that the transaction lost was committed after all; replayed when its
+  // changes did the same again.
+  Restart StartOver();
+  void End();
   // Takes the reason from `result`, or the connection's when there is none.
   void Failed(const PGresult* result);
 
@@ -90,8 +113,11 @@ class PostgresConnection : public SqlConnection {
   int rows_ = 0;
   std::int64_t changes_ = 0;
   std::string reason_;
-  bool writing_ = false;
+  Transaction transaction_ = Transaction::kNone;
   std::vector<Replayed> replayed_;
+  // The open write transaction's token, and the last one committed.
+  std::string token_;
+  std::string committed_token_;
 };
 
 #endif  // REGISTER_POSTGRES_CONNECTION_H_

@@ -2,7 +2,7 @@
 // statements are one text for every engine, written with SQLite's numbered
 // parameters (?1); an engine that numbers them otherwise respells them as
 // it prepares them. What differs between the engines is here and nowhere
-// else: each engine's CREATE script.
+// else: each engine's CREATE script, and PostgreSQL's own insert.
 //
 // SQLite's, one for every platform so that a register file moves between
 // them: only what SQLite 3.23 already has (CHECK constraints in place of
@@ -96,7 +96,18 @@ inline constexpr char kPostgresCreate[] =
     " one integer PRIMARY KEY CHECK(one = 1),"
     " daily_wage integer NOT NULL,"
     " commission_rate double precision NOT NULL);"
-    "INSERT INTO rates VALUES(1, 1, 1.3) ON CONFLICT DO NOTHING;";
+    "INSERT INTO rates VALUES(1, 1, 1.3) ON CONFLICT DO NOTHING;"
+    "CREATE TABLE IF NOT EXISTS commit_token(token bytea PRIMARY KEY);";
+
+/// Writes a write transaction's token ($1), in the same transaction as its
+/// changes, and forgets the run's token committed before ($2): its
+/// transaction is known to be committed, since this one began after it.
+inline constexpr char kPostgresWriteToken[] =
+    "WITH forgotten AS (DELETE FROM commit_token WHERE token = $2)"
+    " INSERT INTO commit_token VALUES($1)";
+/// Forgets a token ($1) at the end of a run.
+inline constexpr char kPostgresForgetToken[] =
+    "DELETE FROM commit_token WHERE token = $1";
 
 /// The register's schema version in PostgreSQL.
 inline constexpr char kPostgresVersionQuery[] =
@@ -111,6 +122,19 @@ inline constexpr char kInsert[] =
     "INSERT INTO employee(kind, name, resident_number, address, hire_year,"
     " hire_month, hire_day, salary, days_worked, sales_volume)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+/// PostgreSQL's insert gives the id the server chose, so that an insert
+/// replayed after its transaction was lost keeps it: a handle found since
+/// names the same employee still.
+inline constexpr char kPostgresInsert[] =
+    "INSERT INTO employee(kind, name, resident_number, address, hire_year,"
+    " hire_month, hire_day, salary, days_worked, sales_volume)"
+    " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING id";
+/// The same insert replayed, with the id ($11) it was given.
+inline constexpr char kPostgresInsertAgain[] =
+    "INSERT INTO employee(kind, name, resident_number, address, hire_year,"
+    " hire_month, hire_day, salary, days_worked, sales_volume, id)"
+    " OVERRIDING SYSTEM VALUE"
+    " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)";
 inline constexpr char kFind[] = "SELECT " EMPLOYEE_COLUMNS
                                 " FROM employee WHERE name = ?1"
                                 " ORDER BY id LIMIT 1";

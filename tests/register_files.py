@@ -721,7 +721,8 @@ def check_server_refusals(program, cluster):
 CLERK_RIGHTS = ("GRANT USAGE ON SCHEMA {schema} TO {role};"
                 "GRANT SELECT ON employee_register TO {role};"
                 "GRANT SELECT, INSERT, UPDATE, DELETE ON employee, rates "
-                "TO {role}")
+                "TO {role};"
+                "GRANT SELECT, INSERT, DELETE ON commit_token TO {role}")
 
 
 def check_clerk_rights(program, cluster):
@@ -763,7 +764,7 @@ def check_clerk_rights(program, cluster):
                      "3\n사00000\n2\n7\n6\n사00000\nq\n".encode("cp949"),
                      folder)
         told = re.findall(rb"employee-manager: cannot write '[^']*': "
-                          rb"permission denied for table employee\n",
+                          rb"permission denied for table \w+\n",
                           result.stderr)
         if result.returncode != 1 or len(told) != 3 or \
                 len(result.stderr.splitlines()) != 3:
@@ -780,6 +781,78 @@ def check_clerk_rights(program, cluster):
                                                              "김00001"]:
             failures.append("a clerk: status %d, %r" % (result.returncode,
                                                        result.stderr))
+    return failures
+
+
+def check_server_restart(program, cluster):
+    """The server restarted while a clerk waits at the menu: the next
+    dialogue connects again and goes on, and nothing is lost."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        register, made = ServerStore(cluster).new(folder)
+        run(program, made, b"q\n", folder)
+        clerk = start(program, folder, register)
+        try:
+            clerk.stdin.write(bulk_adds(1, "김"))
+            clerk.stdin.flush()
+            # The add done, the menu is shown again.
+            seen, menu = b"", harness.cp949(harness.MENU)
+            while seen.count(menu) < 2:
+                seen += read_until(clerk, menu)
+            cluster.pg_ctl("restart")
+            out, err = clerk.communicate(bulk_adds(1, "이") + b"q\n",
+                                         timeout=TIMEOUT_SECONDS)
+        except harness.Failed as error:
+            clerk.kill()
+            clerk.communicate()
+            return [str(error)]
+        if clerk.returncode != 0 or err:
+            failures.append("status %d, %r" % (clerk.returncode, err))
+        if listed(program, folder, register) != ["김00000", "이00000"]:
+            failures.append("kept: %r" % listed(program, folder, register))
+    return failures
+
+
+def check_lost_connection(program, cluster):
+    """The connection reset at each read of the server's answers in turn,
+    past the opening (the answer of a change, of a COMMIT the server has
+    carried out, of a BEGIN): the run connects again and goes on, every
+    change is kept once, none lost and none made twice, and nothing is
+    told. (An error injected into a send would leave the socket open with
+    the server waiting for what was never sent, which no network does.)"""
+    failures = []
+    typed = bulk_adds(2, "김") + "3\n김00001\n2\n7\n".encode("cp949") + \
+        b"q\n"
+    env = dict(ENVIRONMENT, ASAN_OPTIONS="detect_leaks=0")
+    with tempfile.TemporaryDirectory() as folder:
+        log = folder + ".log"
+        for call, error in (("recvfrom", "ECONNRESET"),):
+            register, made = ServerStore(cluster).new(folder)
+            run(program, made, b"q\n", folder)
+            opening = strace_count(program, register, b"q\n", folder, env,
+                                   log, call)
+            calls = strace_count(program, register, typed, folder, env, log,
+                                 call)
+            for at in range(opening + 1, calls + 1):
+                register, made = ServerStore(cluster).new(folder)
+                run(program, made, b"q\n", folder)
+                result = run(program, register, typed, folder, env=env,
+                             prefix=["strace", "-o", os.devnull,
+                                     "-e", "trace=" + call, "-e",
+                                     "inject=%s:error=%s:when=%d" %
+                                     (call, error, at)])
+                kept = run(program, ["--export=csv"] + register, b"",
+                           folder).stdout.decode("utf-8").splitlines()[1:]
+                expected = ["일반직,김00000,000000-0000000,서울,2007-03-05,"
+                            "150,,,150",
+                            "일반직,김00001,000000-0000000,서울,2007-03-05,"
+                            "7,,,7"]
+                if result.returncode != 0 or result.stderr or \
+                        kept != expected:
+                    failures.append("%s failing at %d of %d: status %d, %r, "
+                                    "kept %r" % (call, at, calls,
+                                                 result.returncode,
+                                                 result.stderr, kept))
     return failures
 
 
@@ -820,6 +893,10 @@ def main():
             results.case("refused servers",
                          check_server_refusals(program, cluster))
             results.case("clerks' rights", check_clerk_rights(program, cluster))
+            results.case("a server restarted between two dialogues",
+                         check_server_restart(program, cluster))
+            results.case("the connection lost at each call",
+                         check_lost_connection(program, cluster))
     finally:
         if cluster:
             cluster.stop()
