@@ -19,7 +19,7 @@ constexpr int kTries = 4;
 // Seconds to wait for the server to answer a connection, unless the
 // connection string or PGCONNECT_TIMEOUT says otherwise.
 constexpr char kConnectTimeout[] = "5";
-constexpr char kBeginWrite[] = "BEGIN ISOLATION LEVEL READ COMMITTED";
+constexpr const char* kBeginWrite = sql_schema::kPostgresBeginWrite;
 // A listing's rates and rows are those of one moment.
 constexpr char kBeginRead[] = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 constexpr int kDiagnosticMessagePrimary = 'M';
@@ -340,6 +340,14 @@ bool PostgresConnection::Resume() {
 // undecided on the server, the token's key waits for it, and then either
 // clashes with the token it committed or is the new transaction's own.
 PostgresConnection::Restart PostgresConnection::StartOver() {
+  for (int tries = 1;; ++tries) {
+    const Restart restart = StartOverOnce();
+    if (restart != Restart::kAgain) return restart;
+    if (tries == kTries) return Restart::kFailed;
+  }
+}
+
+PostgresConnection::Restart PostgresConnection::StartOverOnce() {
   if (api_.transaction_status(db_) != pq::kTransactionIdle) {
     Execute("ROLLBACK");
   }
@@ -360,7 +368,7 @@ PostgresConnection::Restart PostgresConnection::StartOver() {
     const Result again = Send(run);
     if (api_.result_status(again.get()) != pq::kCommandOk) {
       Failed(again.get());
-      return Restart::kFailed;
+      return MustStartOver(again.get()) ? Restart::kAgain : Restart::kFailed;
     }
     if (std::atoll(api_.cmd_tuples(again.get())) != run.changes) {
       reason_ =
@@ -413,6 +421,7 @@ bool PostgresConnection::Commit() {
         committed_token_ = token_;
         End();
         return true;
+      case Restart::kAgain:
       case Restart::kFailed:
         End();
         return false;

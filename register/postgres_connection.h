@@ -4,7 +4,12 @@
 // CP949 bytes as binary bytea); rows come back in binary.
 //
 // The server runs each change at READ COMMITTED with the row's version in
-// its WHERE, so no change is lost between clerks; a transaction the server
+// its WHERE, so no change is lost between clerks. Write transactions take
+// the register's write lock first, one at a time as SQLite's BEGIN
+// IMMEDIATE does: two scripts' groups of changes, which hold their rows for
+// up to 100 ms, would otherwise deadlock whenever they cross, and the
+// group ended by the server would then find its rows changed by the other
+// and be lost. A transaction the server
 // ends as a serialization failure or a deadlock is run again, its changes
 // replayed in order, a few times. A connection that is lost (the server
 // restarted, the network dropped it) is made again before the next
@@ -75,7 +80,7 @@ class PostgresConnection : public SqlConnection {
   };
   enum class Transaction { kNone, kRead, kWrite };
   // How starting a write transaction over ended.
-  enum class Restart { kReplayed, kCommitted, kFailed };
+  enum class Restart { kReplayed, kCommitted, kAgain, kFailed };
 
   PostgresConnection(const pq::Api& api, PGconn* connection);
   bool PrepareAll();
@@ -101,6 +106,8 @@ class PostgresConnection : public SqlConnection {
   // that the transaction lost was committed after all; replayed when its
   // changes did the same again.
   Restart StartOver();
+  // One try of it: again when the server ended the replay too.
+  Restart StartOverOnce();
   void End();
   // Takes the reason from `result`, or the connection's when there is none.
   void Failed(const PGresult* result);

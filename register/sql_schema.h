@@ -109,6 +109,15 @@ inline constexpr char kPostgresWriteToken[] =
 inline constexpr char kPostgresForgetToken[] =
     "DELETE FROM commit_token WHERE token = $1";
 
+/// Begins a write transaction, at READ COMMITTED, and waits for the
+/// register's write lock: an advisory lock held to the transaction's end,
+/// keyed on the program's id and the employee table's (so one per
+/// register, whatever schema holds it).
+inline constexpr char kPostgresBeginWrite[] =
+    "BEGIN ISOLATION LEVEL READ COMMITTED;"
+    "SELECT pg_advisory_xact_lock(1164800082::bigint << 32 |"
+    " 'employee'::regclass::oid::bigint)";
+
 /// The register's schema version in PostgreSQL.
 inline constexpr char kPostgresVersionQuery[] =
     "SELECT version FROM employee_register WHERE one = 1";

@@ -89,6 +89,12 @@ class FileStore:
         """The arguments that open a new register, and those that make it."""
         return [file_name], ["-d", file_name, "--create"]
 
+    def changes_kept(self, folder, register):
+        """How many changes the register's rows have been through."""
+        with sqlite3.connect(os.path.join(folder, register[0])) as db:
+            kept = db.execute("SELECT sum(version - 1) FROM employee")
+            return kept.fetchone()[0]
+
 
 class ServerStore:
     """A register in a schema of its own on the test cluster."""
@@ -101,6 +107,10 @@ class ServerStore:
     def new(self, folder, file_name=None):
         opened = ["--server=" + self.cluster.new_schema()]
         return opened, opened + ["--create"]
+
+    def changes_kept(self, folder, register):
+        return int(self.cluster.sql("SELECT sum(version - 1) FROM employee",
+                                    schema=register[0].rsplit("=", 1)[1]))
 
 
 STORES = [FileStore()]
@@ -387,6 +397,44 @@ def check_two_clerks(program, store):
             table = run(program, register, b"4\nq\n", folder).stdout
             if harness.cp949("제주") in table:
                 failures.append("the refused change was kept")
+    return failures
+
+
+def check_crossing_scripts(program, store):
+    """Two scripts change the same employees at once, one from the first
+    and one from the last, each change in a group of its script's: both
+    end well, every change is kept or told stale, and none is lost (the
+    rows' versions moved on once for each change confirmed)."""
+    failures = []
+    count = 200
+    with tempfile.TemporaryDirectory() as folder:
+        register, made = store.new(folder)
+        run(program, made, bulk_adds(count) + b"q\n", folder)
+        orders = [range(count), range(count - 1, -1, -1)]
+        results = [None, None]
+
+        def change(i):
+            typed = "".join("3\n사%05d\n2\n%d\n" % (n, 300 + i)
+                            for n in orders[i]) * 2 + "q\n"
+            results[i] = run(program, register, typed.encode("cp949"),
+                             folder)
+
+        threads = [threading.Thread(target=change, args=(i,))
+                   for i in range(2)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        told = 0
+        for i, result in enumerate(results):
+            told += result.stdout.count(stale())
+            if result.returncode != 0 or result.stderr:
+                failures.append("script %d: status %d, %r" % (
+                    i, result.returncode, result.stderr[:300]))
+        kept = store.changes_kept(folder, register)
+        if kept != 4 * count - told:
+            failures.append("%d changes kept, %d confirmed" % (
+                kept, 4 * count - told))
     return failures
 
 
@@ -913,6 +961,9 @@ def run_cases(results, program, options, stores):
                          check_kills(program, store, 12, options.seed))
         results.case("two clerks: " + store.name,
                      check_two_clerks(program, store))
+        if not WINDOWS:
+            results.case("crossing scripts: " + store.name,
+                         check_crossing_scripts(program, store))
         if not WINDOWS:
             results.case("at a terminal: " + store.name,
                          check_terminal(program, store))
