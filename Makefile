@@ -91,6 +91,8 @@ lint-package: package
 # (most of them the sqlite3 shell's).
 BENCH_SIZES ?= 1000,10000,100000
 BENCH_RUNS ?= 3
+# The bulk job on a server beside a register file, and the clerks at once.
+BENCH_SERVER_SIZE ?= 100000
 bench: all
 	$(ENSURE) bench
 	cmake --build $(BUILD_DIR) --target peak-memory start-time
@@ -98,6 +100,8 @@ bench: all
 	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory \
 	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS)
 	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
+	python3 bench/server_job.py ./$(BUILD_DIR)/employee-manager --size $(BENCH_SERVER_SIZE) \
+	  --runs $(BENCH_RUNS)
 
 # AFL++ under the sanitizers, for FUZZ_SECONDS, on three targets side by
 # side: piped standard input, keys typed at a terminal, and saves whose

@@ -26,7 +26,12 @@ constexpr char kHelp[] =
     "내용은\n"
     "                       곧바로 파일에 기록되어 다음 실행에 남습니다\n"
     "                       (옵션이 아닌 인수 하나도 같은 뜻입니다)\n"
-    "      --create         명부 파일이 없으면 새로 만듭니다\n"
+    "      --server=접속    사원 명부를 PostgreSQL 서버에 두고 씁니다. 접속은\n"
+    "                       libpq의 접속 문자열이나 URI이며, 암호는 넣지 않고\n"
+    "                       ~/.pgpass에 둡니다\n"
+    "      --create         명부 파일이 없으면 새로 만듭니다(서버에서는 "
+    "명부의\n"
+    "                       테이블을 만듭니다)\n"
     "      --export=csv     명부를 CSV(UTF-8)로 표준 출력에 쓰고 끝냅니다\n"
     "  -h, --help           이 도움말을 보이고 끝냅니다\n"
     "  -V, --version        버전을 보이고 끝냅니다\n"
@@ -40,15 +45,17 @@ constexpr char kHelpAfterExample[] =
     "\n"
     "종료 상태:\n"
     "  0  요청한 일을 모두 했습니다(터미널에서는 q로 끝나면 언제나)\n"
-    "  1  입력이나 출력의 오류, 열 수 없는 명부 파일, 또는 스크립트에서 하지\n"
-    "     못한 일(저장 실패, 명부에 기록하지 못한 변경, 메모리 부족, 대화가\n"
+    "  1  입력이나 출력의 오류, 열 수 없는 명부(파일이나 서버), 또는 "
+    "스크립트에서\n"
+    "     하지 못한 일(저장 실패, 명부에 기록하지 못한 변경, 메모리 부족, "
+    "대화가\n"
     "     기다리던 답이 오기 전의 입력의 끝)\n"
     "  2  잘못된 명령행\n"
     "\n"
     "자세한 설명: ";
 
 // What an option does once read.
-enum class OptionKind { kHelp, kVersion, kDatabase, kCreate, kExport };
+enum class OptionKind { kHelp, kVersion, kDatabase, kServer, kCreate, kExport };
 
 struct LongOption {
   std::string_view name;
@@ -60,6 +67,7 @@ constexpr LongOption kLongOptions[] = {
     {"help", OptionKind::kHelp, false},
     {"version", OptionKind::kVersion, false},
     {"database", OptionKind::kDatabase, true},
+    {"server", OptionKind::kServer, true},
     {"create", OptionKind::kCreate, false},
     {"export", OptionKind::kExport, true},
 };
@@ -179,6 +187,9 @@ class Reader {
       case OptionKind::kDatabase:
         databases_.push_back(std::move(value));
         break;
+      case OptionKind::kServer:
+        server_ = std::move(value);
+        break;
       case OptionKind::kCreate:
         create_ = true;
         break;
@@ -203,11 +214,16 @@ class Reader {
     }
     CommandLine session;
     if (!databases_.empty()) session.database = databases_.front();
+    if (session.database && server_) {
+      return Refuse("a register file and '--server' do not go together");
+    }
+    session.server = server_;
     session.create = create_;
-    if (create_ && !session.database) {
+    const bool kept = session.database || session.server;
+    if (create_ && !kept) {
       return Refuse("option '--create' needs a register file (-d FILE)");
     }
-    if (export_ && !session.database) {
+    if (export_ && !kept) {
       return Refuse("option '--export' needs a register file (-d FILE)");
     }
     // A register made only to be exported would hold nothing.
@@ -222,6 +238,7 @@ class Reader {
   std::size_t next_ = 0;
   std::vector<const std::string*> operands_;
   std::vector<std::string> databases_;
+  std::optional<std::string> server_;
   bool create_ = false;
   bool export_ = false;
 };

@@ -4,7 +4,8 @@
 // getopt_long gives for everything else. With no argument the interactive
 // session starts exactly as it always has, on a register of its own that
 // ends with the run; -d FILE (--database=FILE), or one argument that is no
-// option, works on the register kept in FILE instead.
+// option, works on the register kept in FILE instead, and --server=CONNINFO
+// on the one a PostgreSQL server keeps.
 #ifndef CONSOLE_COMMAND_LINE_H_
 #define CONSOLE_COMMAND_LINE_H_
 
@@ -24,7 +25,11 @@ struct CommandLine {
   std::string complaint;
   /// The register file to work on, as typed (CP949); empty for none.
   std::optional<std::string> database;
-  /// Whether a missing register file is made (--create).
+  /// The PostgreSQL server's register to work on, as a libpq connection
+  /// string or URI (--server=CONNINFO); empty for none.
+  std::optional<std::string> server;
+  /// Whether a missing register file is made (--create), or a server's
+  /// missing tables.
   bool create = false;
   /// Whether the register is written as CSV instead of a session
   /// (--export=csv).

@@ -49,7 +49,11 @@ const ParseCase kParseCases[] = {
     {{"--="},
      Action::kRefuse,
      "option '--=' is ambiguous; possibilities: '--help' '--version' "
-     "'--database' '--create' '--export'"},
+     "'--database' '--server' '--create' '--export'"},
+    {{"--server=dbname=x", "reg.db"},
+     Action::kRefuse,
+     "a register file and '--server' do not go together"},
+    {{"--server"}, Action::kRefuse, "option '--server' requires an argument"},
     {{"--export=csv"},
      Action::kRefuse,
      "option '--export' needs a register file (-d FILE)"},
@@ -107,6 +111,16 @@ TEST(ParseCommandLineTest, NamesTheRegisterFile) {
   EXPECT_TRUE(ParseCommandLine({"--export=csv", "reg.db"}).export_csv);
   EXPECT_TRUE(ParseCommandLine({"--exp", "csv", "-d", "reg.db"}).export_csv);
   EXPECT_FALSE(ParseCommandLine({"reg.db"}).export_csv);
+  // A server's register, as the connection string was typed.
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{
+           {"--server=host=h dbname=d", "--create"},
+           {"--se", "host=h dbname=d", "--export=csv"}}) {
+    const CommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, Action::kRunSession) << Show(arguments);
+    EXPECT_EQ(parsed.server, "host=h dbname=d") << Show(arguments);
+    EXPECT_FALSE(parsed.database) << Show(arguments);
+  }
   for (const auto& c : cases) {
     const CommandLine parsed = ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);

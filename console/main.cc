@@ -7,9 +7,11 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/command_line.h"
@@ -22,7 +24,9 @@
 #include "register/csv_export.h"
 #include "register/employee_manager.h"
 #include "register/memory_store.h"
-#include "register/sqlite_store.h"
+#include "register/postgres_connection.h"
+#include "register/sql_store.h"
+#include "register/sqlite_connection.h"
 
 namespace {
 
@@ -39,30 +43,49 @@ const char* DescribeReadError(const SystemConsole& console, int error) {
   return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
 }
 
+// The register on the server the command line names, opened; null, told
+// on `err`, when it cannot be. The connection string is not repeated in
+// the refusal: it may be one refused for the password it holds.
+std::unique_ptr<SqlStore> OpenServerRegister(const CommandLine& command_line,
+                                             std::ostream& err) {
+  const std::string& conninfo = *command_line.server;
+  std::string refusal;
+  std::unique_ptr<PostgresConnection> connection =
+      PostgresConnection::Open(conninfo, command_line.create, refusal);
+  if (!connection) {
+    err << kProgramName
+        << ": cannot open the register on the server: " << refusal << '\n';
+    return nullptr;
+  }
+  return std::make_unique<SqlStore>(std::move(connection), conninfo, err,
+                                    kProgramName);
+}
+
 // The register file the command line names, opened; null, told on `err`,
 // when it cannot be.
-std::unique_ptr<SqliteStore> OpenRegister(const CommandLine& command_line,
-                                          const SystemConsole& console,
-                                          std::ostream& err) {
+std::unique_ptr<SqlStore> OpenRegister(const CommandLine& command_line,
+                                       const SystemConsole& console,
+                                       std::ostream& err) {
+  if (command_line.server) return OpenServerRegister(command_line, err);
   const std::string& typed = *command_line.database;
   const std::optional<std::string> name =
       register_files::SystemName(typed, console.FileNames());
   std::string refusal = save_reason::kInvalidName;
-  std::unique_ptr<SqliteStore> store;
-  if (name) {
-    store = SqliteStore::Open(*name, typed, command_line.create, err,
-                              kProgramName, refusal);
-  }
-  if (!store) {
+  std::unique_ptr<SqliteConnection> connection;
+  if (name)
+    connection = SqliteConnection::Open(*name, command_line.create, refusal);
+  if (!connection) {
     err << kProgramName << ": cannot open register '" << typed
         << "': " << refusal << '\n';
+    return nullptr;
   }
-  return store;
+  return std::make_unique<SqlStore>(std::move(connection), typed, err,
+                                    kProgramName);
 }
 
 // The register as CSV on standard output. CSV is UTF-8 whatever the
 // locale, so it bypasses the console, which would convert it as CP949.
-int ExportRegister(SqliteStore& store, std::ostream& err) {
+int ExportRegister(SqlStore& store, std::ostream& err) {
   FdOutput raw(1);
   bool whole = false;
   {
@@ -94,8 +117,8 @@ int main(int argc, char** argv) {
       const CommandLine command_line =
           ParseCommandLine(console->Arguments(argc, argv));
       answered = AnswerCommandLine(command_line, out, err);
-      std::unique_ptr<SqliteStore> kept;
-      if (!answered && command_line.database) {
+      std::unique_ptr<SqlStore> kept;
+      if (!answered && (command_line.database || command_line.server)) {
         kept = OpenRegister(command_line, *console, err);
         if (!kept) answered = kExitFailure;
       }

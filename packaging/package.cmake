@@ -41,9 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EMPLOYEE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps sees only the libraries the program is linked with; libedit
-# it loads itself, when a terminal needs the line editor, and SQLite when a
-# register file is opened.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2, libsqlite3-0")
+# it loads itself, when a terminal needs the line editor, SQLite when a
+# register file is opened and libpq when a register is on a server.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2, libsqlite3-0, libpq5")
 
 include(CPack)
 

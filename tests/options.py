@@ -59,7 +59,8 @@ def cases(version):
          refusal("option '--help' doesn't allow an argument")),
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
-                 "'--help' '--version' '--database' '--create' '--export'")),
+                 "'--help' '--version' '--database' '--server' '--create' "
+                 "'--export'")),
         (["--export=csv"], b"", 2, b"",
          refusal("option '--export' needs a register file (-d FILE)")),
         (["--export=html", "foo"], b"", 2, b"",
@@ -120,7 +121,8 @@ def help_faults(text):
     faults = []
     if lines[0] != "사용법: employee-manager [옵션] [파일]":
         faults.append("first line %r" % lines[0])
-    for option in ("  -d, --database=파일 ", "      --create ",
+    for option in ("  -d, --database=파일 ", "      --server=접속 ",
+                   "      --create ",
                    "      --export=csv ", "  -h, --help ", "  -V, --version "):
         if not any(line.startswith(option) for line in lines):
             faults.append("no line for %r" % option)

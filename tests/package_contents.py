@@ -59,10 +59,10 @@ def check_control(deb, version, architecture):
         if field(name) != value:
             failures.append("%s is %r, expected %r" % (name, field(name), value))
     # Filled in by dpkg-shlibdeps from the libraries the program links, and
-    # libedit, which the program loads itself.
+    # libedit, SQLite and libpq, which the program loads itself.
     depends = field("Depends")
     for library in ("libc6 (>= ", "libstdc++6 (>= ", "libedit2",
-                    "libsqlite3-0"):
+                    "libsqlite3-0", "libpq5"):
         if library not in depends:
             failures.append("Depends %r lacks %s" % (depends, library))
     if not re.fullmatch(r".+ <[^@ ]+@[^@ ]+>", field("Maintainer")):

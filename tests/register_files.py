@@ -1,4 +1,10 @@
-"""The register kept in a file (-d FILE) against the register of one run.
+"""The register kept in a file (-d FILE), and on a PostgreSQL server
+(--server=CONNINFO), against the register of one run.
+
+The checks that hold for every store run once per store, from one table
+(STORES): a register file, and a register in a schema of its own on a
+throwaway cluster that this runner starts and removes (skipped, and said
+so, only where PostgreSQL is not installed).
 
 - Random sessions cut at a menu and run as two runs on one file give the
   output of one run in memory (the second from its banner on), and the same
@@ -14,6 +20,10 @@
   them; a write that fails (the disk full) is told and keeps nothing.
 - Option 5 refuses the register's own files; the files are the user's alone.
 - --export=csv reads back with Python's csv module, pays included.
+- On the server: a database without the tables, a newer schema, a password
+  in the connection string, a server that cannot be reached and a clerk
+  without rights are refused clearly; a clerk with the rights the manual
+  grants works; names with quotes and backslashes are only names.
 
 The Windows build runs under wine (--windows, --wrapper): CR LF typed and
 expected, the kills, the read-only file and the failed writes left out
@@ -43,6 +53,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "support"))
 import harness  # noqa: E402
+import pg_cluster  # noqa: E402
 
 TIMEOUT_SECONDS = 60
 ENVIRONMENT = harness.ENVIRONMENT
@@ -64,7 +75,45 @@ def text(words):
 def stale():
     return text("다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
                 "삭제했습니다. \n")
-NAMES = ["홍길동", "홍길동", "김", "", "이영희", "박", "가나다라마"]
+NAMES = ["홍길동", "홍길동", "김", "", "이영희", "박", "가나다라마", "O'Neil",
+         "x');--", "a\\b'\\"]
+
+
+class FileStore:
+    """A register file in the case's folder."""
+    name = "file"
+    # The call each write of the register makes, where a kill lands.
+    write_call = "pwrite64"
+
+    def new(self, folder, file_name="reg.db"):
+        """The arguments that open a new register, and those that make it."""
+        return [file_name], ["-d", file_name, "--create"]
+
+    def changes_kept(self, folder, register):
+        """How many changes the register's rows have been through."""
+        with sqlite3.connect(os.path.join(folder, register[0])) as db:
+            kept = db.execute("SELECT sum(version - 1) FROM employee")
+            return kept.fetchone()[0]
+
+
+class ServerStore:
+    """A register in a schema of its own on the test cluster."""
+    name = "server"
+    write_call = "sendto"
+
+    def __init__(self, cluster):
+        self.cluster = cluster
+
+    def new(self, folder, file_name=None):
+        opened = ["--server=" + self.cluster.new_schema()]
+        return opened, opened + ["--create"]
+
+    def changes_kept(self, folder, register):
+        return int(self.cluster.sql("SELECT sum(version - 1) FROM employee",
+                                    schema=register[0].rsplit("=", 1)[1]))
+
+
+STORES = [FileStore()]
 # Each fits every answer it may be given to, so no answer runs into the next.
 TEXTS = ["000000-0000000", "", "서울", "부산 해운대구", "x" * 19]
 
@@ -75,9 +124,10 @@ def run(program, arguments, typed, folder, env=None, prefix=()):
                           env=env or ENVIRONMENT, timeout=TIMEOUT_SECONDS)
 
 
-def listed(program, folder, register="reg.db"):
-    """The names the register's table lists, in order."""
-    result = run(program, [register], b"4\nq\n", folder)
+def listed(program, folder, register=("reg.db",)):
+    """The names the table of the register `register` opens lists, in
+    order."""
+    result = run(program, list(register), b"4\nq\n", folder)
     assert result.returncode == 0, result.stderr
     rows = result.stdout.split(b"\n[")[1:]
     return [row.split(b"] ", 1)[1][7:].split(b" ", 1)[0].decode("cp949")
@@ -126,7 +176,7 @@ def action(rng, kinds):
     return choice.encode() + b"\n" + typed
 
 
-def check_two_runs(program, sessions, first_seed):
+def check_two_runs(program, store, sessions, first_seed):
     failures = []
     for seed in range(first_seed, first_seed + sessions):
         rng = random.Random(seed)
@@ -136,10 +186,10 @@ def check_two_runs(program, sessions, first_seed):
         first, second = b"".join(actions[:cut]), b"".join(actions[cut:])
         with tempfile.TemporaryDirectory() as memory, \
                 tempfile.TemporaryDirectory() as kept:
+            opened, made = store.new(kept)
             one = run(program, [], first + second + b"q\n", memory)
-            part1 = run(program, ["-d", "reg.db", "--create"], first + b"q\n",
-                        kept)
-            part2 = run(program, ["reg.db"], second + b"q\n", kept)
+            part1 = run(program, made, first + b"q\n", kept)
+            part2 = run(program, opened, second + b"q\n", kept)
             # The first run ends at the menu it quits from, where the second
             # begins after its banner.
             joined = (part1.stdout[:-len(text(harness.CLOSING))] +
@@ -184,10 +234,10 @@ def type_in_pieces(stream, typed, rng):
         pass
 
 
-def check_kills(program, kills, seed):
-    """SIGKILL at a random write of the register file, mid-commit; the
-    register then holds a prefix of what was added, and its files are the
-    user's alone."""
+def check_kills(program, store, kills, seed):
+    """SIGKILL at a random write of the register file, or send to the
+    server, mid-commit; the register then holds a prefix of what was added,
+    and its files are the user's alone."""
     failures = []
     rng = random.Random(seed)
     count = 400
@@ -197,16 +247,20 @@ def check_kills(program, kills, seed):
     env = dict(ENVIRONMENT, ASAN_OPTIONS="detect_leaks=0")
     with tempfile.TemporaryDirectory() as folder:
         log = folder + ".log"
-        run(program, ["-d", "whole.db", "--create"], b"q\n", folder)
-        writes = strace_count(program, ["whole.db"], typed, folder, env, log)
+        whole, made = store.new(folder, "whole.db")
+        run(program, made, b"q\n", folder)
+        writes = strace_count(program, whole, typed, folder, env, log,
+                              store.write_call)
         for kill in range(kills):
             register = "reg%d.db" % kill
-            run(program, ["-d", register, "--create"], b"q\n", folder)
+            opened, made = store.new(folder, register)
+            run(program, made, b"q\n", folder)
             at = rng.randrange(1, writes + 1)
             process = subprocess.Popen(
-                ["strace", "-o", os.devnull, "-e", "trace=pwrite64",
-                 "-e", "inject=pwrite64:signal=SIGKILL:when=%d" % at,
-                 program, register], stdin=subprocess.PIPE,
+                ["strace", "-o", os.devnull, "-e", "trace=" + store.write_call,
+                 "-e", "inject=%s:signal=SIGKILL:when=%d" % (store.write_call,
+                                                            at),
+                 program] + opened, stdin=subprocess.PIPE,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 cwd=folder, env=env)
             # Typed in pieces, so that the program waits for input, and
@@ -219,7 +273,7 @@ def check_kills(program, kills, seed):
                         stat.S_IMODE(os.stat(path).st_mode) != 0o600:
                     failures.append("%s has rights %o" % (
                         register + suffix, os.stat(path).st_mode))
-            found = listed(program, folder, register)
+            found = listed(program, folder, opened)
             if found != names[:len(found)]:
                 failures.append("killed at write %d: not a prefix: %r" %
                                 (at, found[:5]))
@@ -259,13 +313,14 @@ def check_killed_create(program, kills, seed):
     return failures
 
 
-def strace_count(program, arguments, typed, folder, env, log):
-    """How many times a run makes the call strace is told to trace."""
-    subprocess.run(["strace", "-o", log, "-e", "trace=pwrite64", program] +
+def strace_count(program, arguments, typed, folder, env, log,
+                 call="pwrite64"):
+    """How many times a run makes the call `call`."""
+    subprocess.run(["strace", "-o", log, "-e", "trace=" + call, program] +
                    arguments, input=typed, stdout=subprocess.DEVNULL,
                    cwd=folder, env=env, timeout=TIMEOUT_SECONDS, check=True)
     with open(log) as f:
-        count = sum(1 for entry in f if entry.startswith("pwrite64("))
+        count = sum(1 for entry in f if entry.startswith(call + "("))
     os.remove(log)
     return count
 
@@ -288,11 +343,12 @@ def read_until(process, expected):
     return seen
 
 
-def check_two_clerks(program):
+def check_two_clerks(program, store):
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        run(program, ["-d", "reg.db", "--create"], b"q\n", folder)
-        clerks = [start(program, folder, ["reg.db"]) for _ in range(2)]
+        register, made = store.new(folder)
+        run(program, made, b"q\n", folder)
+        clerks = [start(program, folder, register) for _ in range(2)]
         outputs = [None, None]
 
         def finish(i, typed):
@@ -310,7 +366,7 @@ def check_two_clerks(program):
             if clerks[i].returncode != 0 or outputs[i][1]:
                 failures.append("clerk %d: status %d, %r" % (
                     i, clerks[i].returncode, outputs[i][1]))
-        found = listed(program, folder)
+        found = listed(program, folder, register)
         for prefix in "가나":
             own = [name for name in found if name.startswith(prefix)]
             if own != ["%s%05d" % (prefix, i) for i in range(150)]:
@@ -324,11 +380,11 @@ def check_two_clerks(program):
         # or changes his salary; the change must not land.
         for meanwhile in ("6\n가00001\nq\n", "3\n가00002\n2\n999\nq\n"):
             target = meanwhile.split("\n")[1]
-            clerk = start(program, folder, ["reg.db"])
+            clerk = start(program, folder, register)
             clerk.stdin.write(ends(b"3\n" + target.encode("cp949") + b"\n1\n"))
             clerk.stdin.flush()
             read_until(clerk, harness.cp949("변경주소 >>"))
-            other = run(program, ["reg.db"], meanwhile.encode("cp949"), folder)
+            other = run(program, register, meanwhile.encode("cp949"), folder)
             out, err = clerk.communicate(text("제주\nq\n"),
                                          timeout=TIMEOUT_SECONDS)
             if stale() not in out or clerk.returncode != 0 or err:
@@ -338,9 +394,47 @@ def check_two_clerks(program):
                                                    out[-200:]))
             if other.returncode != 0:
                 failures.append("the other clerk: %r" % other.stderr)
-            table = run(program, ["reg.db"], b"4\nq\n", folder).stdout
+            table = run(program, register, b"4\nq\n", folder).stdout
             if harness.cp949("제주") in table:
                 failures.append("the refused change was kept")
+    return failures
+
+
+def check_crossing_scripts(program, store):
+    """Two scripts change the same employees at once, one from the first
+    and one from the last, each change in a group of its script's: both
+    end well, every change is kept or told stale, and none is lost (the
+    rows' versions moved on once for each change confirmed)."""
+    failures = []
+    count = 200
+    with tempfile.TemporaryDirectory() as folder:
+        register, made = store.new(folder)
+        run(program, made, bulk_adds(count) + b"q\n", folder)
+        orders = [range(count), range(count - 1, -1, -1)]
+        results = [None, None]
+
+        def change(i):
+            typed = "".join("3\n사%05d\n2\n%d\n" % (n, 300 + i)
+                            for n in orders[i]) * 2 + "q\n"
+            results[i] = run(program, register, typed.encode("cp949"),
+                             folder)
+
+        threads = [threading.Thread(target=change, args=(i,))
+                   for i in range(2)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        told = 0
+        for i, result in enumerate(results):
+            told += result.stdout.count(stale())
+            if result.returncode != 0 or result.stderr:
+                failures.append("script %d: status %d, %r" % (
+                    i, result.returncode, result.stderr[:300]))
+        kept = store.changes_kept(folder, register)
+        if kept != 4 * count - told:
+            failures.append("%d changes kept, %d confirmed" % (
+                kept, 4 * count - told))
     return failures
 
 
@@ -506,7 +600,7 @@ def check_own_files(program):
         made = run(program, [korean, "--create"], bulk_adds(1) + b"q\n",
                    folder)
         if made.returncode != 0 or korean not in os.listdir(folder.encode()) \
-                or listed(program, folder, korean) != ["사00000"]:
+                or listed(program, folder, [korean]) != ["사00000"]:
             failures.append("a Korean name: %d, %r, %r" % (
                 made.returncode, made.stderr, os.listdir(folder.encode())))
         # A file left by a --create that was killed is made anew.
@@ -520,7 +614,7 @@ def check_own_files(program):
     return failures
 
 
-def check_csv(program):
+def check_csv(program, store):
     """--export=csv read back by Python's csv module: every Korean text as
     typed, quoting, the formula guard, empty figures a kind lacks, pay with
     the register's rates; UTF-8 with CR LF and no byte order mark here."""
@@ -530,10 +624,11 @@ def check_csv(program):
              "1\n3\n-김\n+1\n부산\n-1 -2 -3\n100\n3\n"
              "3\n-김\n4\n2\n3\n=1+2\n3\n7\nq\n").encode("cp949")
     with tempfile.TemporaryDirectory() as folder:
-        run(program, ["-d", "reg.db", "--create"], typed, folder)
+        register, made = store.new(folder)
+        run(program, made, typed, folder)
         for env in ((ENVIRONMENT,) if WINDOWS else
                     (ENVIRONMENT, harness.UTF8_ENVIRONMENT)):
-            result = run(program, ["--export=csv", "reg.db"], b"", folder,
+            result = run(program, ["--export=csv"] + register, b"", folder,
                          env=env)
             lines = result.stdout.split(b"\r\n")
             mark = b"\xef\xbb\xbf" if WINDOWS else b""
@@ -559,20 +654,21 @@ def check_csv(program):
     return failures
 
 
-def check_terminal(program):
-    """At a terminal each change is in the file before the next question,
-    and with a register q asks nothing."""
+def check_terminal(program, store):
+    """At a terminal each change is in the register before the next
+    question, and with a register q asks nothing."""
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        run(program, ["-d", "reg.db", "--create"], b"q\n", folder)
+        register, made = store.new(folder)
+        run(program, made, b"q\n", folder)
         env = harness.terminal_environment({"LANG": "ko_KR.CP949"})
-        terminal = harness.Terminal(program, env, arguments=["reg.db"],
+        terminal = harness.Terminal(program, env, arguments=register,
                                     folder=folder)
         try:
             terminal.expect(harness.MENU)
             terminal.type("1\n1\n홍길동\n1\n서울\n2007 3 5\n150\n")
             terminal.expect(harness.MENU)
-            kept = run(program, ["--export=csv", "reg.db"], b"", folder)
+            kept = run(program, ["--export=csv"] + register, b"", folder)
             if "홍길동" not in kept.stdout.decode("utf-8", "replace"):
                 failures.append("not in the file at the next question: %r"
                                 % kept.stdout)
@@ -609,6 +705,205 @@ def check_no_library(program):
     return failures
 
 
+def server_refused(result, reason):
+    """Why the run refused the server's register, or None when it was not
+    refused as `reason` (a pattern) says."""
+    expected = b"employee-manager: cannot open the register on the server: "
+    if result.returncode != 1 or result.stdout or \
+            not result.stderr.startswith(expected) or \
+            not re.fullmatch(reason, result.stderr[len(expected):].decode()):
+        return "status %d, %r, %r" % (result.returncode, result.stdout[:60],
+                                      result.stderr)
+    return None
+
+
+def check_server_refusals(program, cluster):
+    """A database without the register's tables, a newer schema, a password
+    in the connection string and a server that is not there are refused,
+    with status 1 and nothing made; the password is never shown."""
+    failures = []
+    tables = ("SELECT count(*) FROM pg_tables WHERE schemaname = "
+              "current_schema()")
+    typed = bulk_adds(1, "김") + b"q\n"
+    with tempfile.TemporaryDirectory() as folder:
+        # A fresh schema holds no tables, and must hold none after.
+        empty = cluster.new_schema()
+        newer = cluster.new_schema()
+        run(program, ["--server=" + newer, "--create"], b"q\n", folder)
+        cluster.sql("UPDATE employee_register SET version = 2",
+                    schema=newer.rsplit("=", 1)[1])
+        secret = "s3cret-word"
+        cases = [
+            ("no register", empty,
+             r"no employee register in this database \(--create makes "
+             r"one\)\n"),
+            ("a newer schema", newer,
+             r"made by a newer employee-manager \(register version 2\)\n"),
+            ("a password", empty + " password=" + secret,
+             r"a password in --server is seen by every user of this "
+             r"machine; put it in ~/\.pgpass \(or the file PGPASSFILE "
+             r"names\) instead\n"),
+            ("a password in a URI", "postgresql://%s:%s@/postgres?host=%s" %
+             (pg_cluster.SUPERUSER, secret, cluster.folder),
+             r"a password in --server .*\n"),
+            ("no server", "host=%s/none dbname=postgres" % cluster.folder,
+             r'connection to server on socket ".*/none/\.s\.PGSQL\.\d+" '
+             r"failed: .*\n"),
+        ]
+        for what, conninfo, reason in cases:
+            for create in ([], ["--create"]) if what != "no register" else \
+                    ([],):
+                result = run(program, ["--server=" + conninfo] + create,
+                             typed, folder)
+                why = server_refused(result, reason)
+                if why:
+                    failures.append("%s %s: %s" % (what, create, why))
+                if secret.encode() in result.stderr + result.stdout:
+                    failures.append("%s: the password was shown" % what)
+        if cluster.sql(tables, schema=empty.rsplit("=", 1)[1]).strip() != "0":
+            failures.append("tables were made without --create")
+    return failures
+
+
+# What a database owner grants a clerk, as the manual gives it.
+CLERK_RIGHTS = ("GRANT USAGE ON SCHEMA {schema} TO {role};"
+                "GRANT SELECT ON employee_register TO {role};"
+                "GRANT SELECT, INSERT, UPDATE, DELETE ON employee, rates "
+                "TO {role};"
+                "GRANT SELECT, INSERT, DELETE ON commit_token TO {role}")
+
+
+def check_clerk_rights(program, cluster):
+    """A clerk without rights is refused at once with the server's reason;
+    one who may only read lists the register and has each change refused
+    and told, nothing of it kept; one with the rights the manual grants
+    does everything."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        owner = cluster.new_schema()
+        schema = owner.rsplit("=", 1)[1]
+        run(program, ["--server=" + owner, "--create"],
+            bulk_adds(1) + b"q\n", folder)
+        cluster.sql("CREATE ROLE no_rights LOGIN; CREATE ROLE no_table LOGIN;"
+                    "CREATE ROLE reader LOGIN; CREATE ROLE clerk LOGIN;"
+                    "GRANT USAGE ON SCHEMA %s TO no_table;" % schema +
+                    "GRANT USAGE ON SCHEMA %s TO reader;"
+                    "GRANT SELECT ON ALL TABLES IN SCHEMA %s TO reader;" %
+                    (schema, schema) +
+                    CLERK_RIGHTS.format(schema=schema, role="clerk"),
+                    schema=schema)
+
+        def server(role):
+            return ["--server=" + cluster.conninfo(user=role, schema=schema)]
+
+        result = run(program, server("no_rights"), bulk_adds(1, "김") +
+                     b"q\n", folder)
+        why = server_refused(result, r"no schema of the search path may be "
+                                     r"used by this user \(its owner grants "
+                                     r"USAGE on it\)\n")
+        if why:
+            failures.append("no rights: " + why)
+        result = run(program, server("no_table"), b"q\n", folder)
+        why = server_refused(result, r"permission denied for table "
+                                     r"employee_register\n")
+        if why:
+            failures.append("no rights on the tables: " + why)
+        result = run(program, server("reader"), bulk_adds(1, "김") +
+                     "3\n사00000\n2\n7\n6\n사00000\nq\n".encode("cp949"),
+                     folder)
+        told = re.findall(rb"employee-manager: cannot write '[^']*': "
+                          rb"permission denied for table \w+\n",
+                          result.stderr)
+        if result.returncode != 1 or len(told) != 3 or \
+                len(result.stderr.splitlines()) != 3:
+            failures.append("only reading: status %d, %r" % (
+                result.returncode, result.stderr))
+        if listed(program, folder, server("reader")) != ["사00000"]:
+            failures.append("only reading: kept %r" %
+                            listed(program, folder, server("reader")))
+        result = run(program, server("clerk"), bulk_adds(2, "김") +
+                     "3\n김00000\n2\n7\n6\n사00000\n3\n김00001\n3\n5\nq\n"
+                     .encode("cp949"), folder)
+        if result.returncode != 0 or result.stderr or \
+                listed(program, folder, server("clerk")) != ["김00000",
+                                                             "김00001"]:
+            failures.append("a clerk: status %d, %r" % (result.returncode,
+                                                       result.stderr))
+    return failures
+
+
+def check_server_restart(program, cluster):
+    """The server restarted while a clerk waits at the menu: the next
+    dialogue connects again and goes on, and nothing is lost."""
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        register, made = ServerStore(cluster).new(folder)
+        run(program, made, b"q\n", folder)
+        clerk = start(program, folder, register)
+        try:
+            clerk.stdin.write(bulk_adds(1, "김"))
+            clerk.stdin.flush()
+            # The add done, the menu is shown again.
+            seen, menu = b"", harness.cp949(harness.MENU)
+            while seen.count(menu) < 2:
+                seen += read_until(clerk, menu)
+            cluster.pg_ctl("restart")
+            out, err = clerk.communicate(bulk_adds(1, "이") + b"q\n",
+                                         timeout=TIMEOUT_SECONDS)
+        except harness.Failed as error:
+            clerk.kill()
+            clerk.communicate()
+            return [str(error)]
+        if clerk.returncode != 0 or err:
+            failures.append("status %d, %r" % (clerk.returncode, err))
+        if listed(program, folder, register) != ["김00000", "이00000"]:
+            failures.append("kept: %r" % listed(program, folder, register))
+    return failures
+
+
+def check_lost_connection(program, cluster):
+    """The connection reset at each read of the server's answers in turn,
+    past the opening (the answer of a change, of a COMMIT the server has
+    carried out, of a BEGIN): the run connects again and goes on, every
+    change is kept once, none lost and none made twice, and nothing is
+    told. (An error injected into a send would leave the socket open with
+    the server waiting for what was never sent, which no network does.)"""
+    failures = []
+    typed = bulk_adds(2, "김") + "3\n김00001\n2\n7\n".encode("cp949") + \
+        b"q\n"
+    env = dict(ENVIRONMENT, ASAN_OPTIONS="detect_leaks=0")
+    with tempfile.TemporaryDirectory() as folder:
+        log = folder + ".log"
+        for call, error in (("recvfrom", "ECONNRESET"),):
+            register, made = ServerStore(cluster).new(folder)
+            run(program, made, b"q\n", folder)
+            opening = strace_count(program, register, b"q\n", folder, env,
+                                   log, call)
+            calls = strace_count(program, register, typed, folder, env, log,
+                                 call)
+            for at in range(opening + 1, calls + 1):
+                register, made = ServerStore(cluster).new(folder)
+                run(program, made, b"q\n", folder)
+                result = run(program, register, typed, folder, env=env,
+                             prefix=["strace", "-o", os.devnull,
+                                     "-e", "trace=" + call, "-e",
+                                     "inject=%s:error=%s:when=%d" %
+                                     (call, error, at)])
+                kept = run(program, ["--export=csv"] + register, b"",
+                           folder).stdout.decode("utf-8").splitlines()[1:]
+                expected = ["일반직,김00000,000000-0000000,서울,2007-03-05,"
+                            "150,,,150",
+                            "일반직,김00001,000000-0000000,서울,2007-03-05,"
+                            "7,,,7"]
+                if result.returncode != 0 or result.stderr or \
+                        kept != expected:
+                    failures.append("%s failing at %d of %d: status %d, %r, "
+                                    "kept %r" % (call, at, calls,
+                                                 result.returncode,
+                                                 result.stderr, kept))
+    return failures
+
+
 def main():
     global ENVIRONMENT, WINDOWS, WRAPPER
     parser = argparse.ArgumentParser()
@@ -624,24 +919,65 @@ def main():
     if WINDOWS:
         ENVIRONMENT = harness.WINE_ENVIRONMENT
     results = harness.Results()
-    results.case("two runs on one file are one run",
-                 check_two_runs(program, options.sessions, options.seed))
+    stores = list(STORES)
+    cluster = None
     if not WINDOWS:
-        results.case("killed at random points",
-                     check_kills(program, 12, options.seed))
+        bin_folder = pg_cluster.find()
+        if bin_folder:
+            cluster = pg_cluster.Cluster(bin_folder)
+        else:
+            print("SKIP the register on a server: PostgreSQL is not "
+                  "installed (no /usr/lib/postgresql/*/bin/initdb; "
+                  "tools/ensure-deps.sh test installs it)")
+    # The cluster is removed however the run ends, a CTest timeout's SIGTERM
+    # included.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    try:
+        if cluster:
+            cluster.start()
+            stores.append(ServerStore(cluster))
+        run_cases(results, program, options, stores)
+        if cluster:
+            results.case("refused servers",
+                         check_server_refusals(program, cluster))
+            results.case("clerks' rights", check_clerk_rights(program, cluster))
+            results.case("a server restarted between two dialogues",
+                         check_server_restart(program, cluster))
+            results.case("the connection lost at each call",
+                         check_lost_connection(program, cluster))
+    finally:
+        if cluster:
+            cluster.stop()
+    return results.finish()
+
+
+def run_cases(results, program, options, stores):
+    for store in stores:
+        results.case("two runs on one register are one run: " + store.name,
+                     check_two_runs(program, store, options.sessions,
+                                    options.seed))
+        if not WINDOWS:
+            results.case("killed at random points: " + store.name,
+                         check_kills(program, store, 12, options.seed))
+        results.case("two clerks: " + store.name,
+                     check_two_clerks(program, store))
+        if not WINDOWS:
+            results.case("crossing scripts: " + store.name,
+                         check_crossing_scripts(program, store))
+        if not WINDOWS:
+            results.case("at a terminal: " + store.name,
+                         check_terminal(program, store))
+        results.case("CSV export: " + store.name, check_csv(program, store))
+    if not WINDOWS:
         results.case("killed while made",
                      check_killed_create(program, 6, options.seed))
-    results.case("two clerks", check_two_clerks(program))
     results.case("refused files", check_refusals(program))
     if WINDOWS:
         results.case("no winsqlite3.dll", check_no_library(program))
     else:
-        results.case("at a terminal", check_terminal(program))
         results.case("a read-only register", check_read_only(program))
         results.case("failed writes", check_failed_writes(program))
     results.case("the register's own files", check_own_files(program))
-    results.case("CSV export", check_csv(program))
-    return results.finish()
 
 
 if __name__ == "__main__":

@@ -2,11 +2,13 @@
 # Makes sure this machine has the Debian packages and the locales one job
 # needs, and nothing more. Each job names its sets:
 #   build    the compiler, CMake, make and the program's own libraries
-#   test     GoogleTest, Python, valgrind, groff, tmux and strace, and the
-#            ko_KR.CP949 and ko_KR.UTF-8 locales the tests run under
+#   test     GoogleTest, Python, valgrind, groff, tmux, strace, the
+#            PostgreSQL server (a throwaway cluster for the register on a
+#            server), and the ko_KR.CP949 and ko_KR.UTF-8 locales the tests
+#            run under
 #   python   Python, for make test-package
-#   bench    Python, the sqlite3 shell, which make bench compares with, and
-#            ko_KR.CP949
+#   bench    Python, the sqlite3 shell, which make bench compares with, the
+#            PostgreSQL server (a throwaway cluster) and ko_KR.CP949
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   lint     lintian, for make lint-package
 #   tidy     clang-tidy
@@ -33,10 +35,10 @@ set -euo pipefail
 # command is on the PATH counts as present even when it came from elsewhere.
 packages_of() {
   case $1 in
-    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev ;;
-    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales ;;
+    build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev libpq-dev ;;
+    test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales postgresql ;;
     python) echo python3:python3 ;;
-    bench) echo python3:python3 sqlite3:sqlite3 locales ;;
+    bench) echo python3:python3 sqlite3:sqlite3 locales postgresql ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     lint) echo lintian:lintian ;;
     tidy) echo clang-tidy:clang-tidy ;;

@@ -9,8 +9,8 @@
 
 #include "platform/register_files.h"
 #include "platform/sqlite_library.h"
-#include "register/sqlite_schema.h"
-#include "register/sqlite_store.h"
+#include "register/sql_schema.h"
+#include "register/sqlite_connection.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ bool Create(const sqlite::Api& api, const std::string& name,
     Connection connection(api);
     if (api.open_v2(making.c_str(), &connection.db, sqlite::kOpenReadWrite,
                     nullptr) == sqlite::kOk &&
-        api.exec(connection.db, sqlite_schema::kCreate, nullptr, nullptr,
+        api.exec(connection.db, sql_schema::kSqliteCreate, nullptr, nullptr,
                  nullptr) == sqlite::kOk) {
       std::string mode;
       made = QueryText(api, connection.db, "PRAGMA journal_mode = WAL", mode) &&
@@ -133,17 +133,18 @@ bool CheckHeader(const std::string& name, bool create, const sqlite::Api& api,
     refusal = "not an employee register (not an SQLite database)";
     return false;
   }
-  if (BigEndian(header + kApplicationIdAt) != SqliteStore::kApplicationId) {
+  if (BigEndian(header + kApplicationIdAt) !=
+      SqliteConnection::kApplicationId) {
     refusal = "not an employee register (an SQLite database of another kind)";
     return false;
   }
   const std::uint32_t version = BigEndian(header + kUserVersionAt);
-  if (version > SqliteStore::kSchemaVersion) {
+  if (version > SqliteConnection::kSchemaVersion) {
     refusal = "made by a newer employee-manager (register version " +
               std::to_string(version) + ")";
     return false;
   }
-  if (version < SqliteStore::kSchemaVersion) {
+  if (version < SqliteConnection::kSchemaVersion) {
     refusal = "not an employee register (no register version)";
     return false;
   }
@@ -152,11 +153,8 @@ bool CheckHeader(const std::string& name, bool create, const sqlite::Api& api,
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& name,
-                                               const std::string& shown,
-                                               bool create, std::ostream& err,
-                                               const char* program,
-                                               std::string& refusal) {
+std::unique_ptr<SqliteConnection> SqliteConnection::Open(
+    const std::string& name, bool create, std::string& refusal) {
   const sqlite::Api* const api = sqlite::Load();
   if (api == nullptr) {
     refusal = std::string("cannot load ") + sqlite::LibraryName();
@@ -210,8 +208,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& name,
     return nullptr;
   }
   // The constructor is the store's own, so make_unique cannot call it.
-  std::unique_ptr<SqliteStore> store(
-      new SqliteStore(*api, connection.Release(), name, shown, err, program));
+  std::unique_ptr<SqliteConnection> store(
+      new SqliteConnection(*api, connection.Release(), name));
   if (!store->PrepareAll()) {
     refusal = std::string("not an employee register (") + api->errmsg(db) + ")";
     return nullptr;

@@ -1,12 +1,14 @@
-#include "register/sqlite_store.h"
+#include "register/sqlite_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/sqlite_library.h"
+#include "register/sql_store.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -20,16 +22,17 @@ class SqliteStoreTest : public ScratchFolderTest {
     ScratchFolderTest::SetUp();
   }
 
-  std::unique_ptr<SqliteStore> Open(bool create = false) {
+  std::unique_ptr<SqlStore> Open(bool create = false) {
     std::string refusal;
-    auto store = SqliteStore::Open("./reg.db", "reg.db", create, errors,
-                                   "employee-manager", refusal);
-    EXPECT_TRUE(store) << refusal;
-    return store;
+    auto connection = SqliteConnection::Open("./reg.db", create, refusal);
+    EXPECT_TRUE(connection) << refusal;
+    if (!connection) return nullptr;
+    return std::make_unique<SqlStore>(std::move(connection), "reg.db", errors,
+                                      "employee-manager");
   }
 
   // Each row as position, name and pay, as the table lists them.
-  static std::string Rows(SqliteStore& store) {
+  static std::string Rows(SqlStore& store) {
     struct : TableRows {
       void Row(std::int64_t position, const Employee& employee,
                const PayRates& rates) override {
@@ -98,16 +101,16 @@ TEST_F(SqliteStoreTest, AStaleHandleChangesNothing) {
   EXPECT_EQ(store->EmployeeAt(again).ComputePay({}), 2);
   const struct {
     const char* what;
-    ChangeOutcome (*change)(SqliteStore&, const EmployeeHandle&);
+    ChangeOutcome (*change)(SqlStore&, const EmployeeHandle&);
   } changes[] = {
       {"address",
-       [](SqliteStore& s, const EmployeeHandle& h) {
+       [](SqlStore& s, const EmployeeHandle& h) {
          return s.SetAddressAt(h, "부산");
        }},
-      {"salary", [](SqliteStore& s,
+      {"salary", [](SqlStore& s,
                     const EmployeeHandle& h) { return s.SetSalaryAt(h, 9); }},
       {"removal",
-       [](SqliteStore& s, const EmployeeHandle& h) { return s.RemoveAt(h); }},
+       [](SqlStore& s, const EmployeeHandle& h) { return s.RemoveAt(h); }},
   };
   for (const auto& c : changes) {
     EXPECT_EQ(c.change(*store, found), ChangeOutcome::kStale) << c.what;
