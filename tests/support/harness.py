@@ -153,6 +153,8 @@ class Terminal:
     def __init__(self, program, env, *, arguments=(), folder=None,
                  given=None, output_to_terminal=True, errors=None, raw=True):
         read_end, write_end = os.pipe()
+        # The child says on this pipe that the terminal is set up.
+        ready_read, ready_write = os.pipe()
         with tempfile.TemporaryFile() as given_file:
             if given is not None:
                 given_file.write(given)
@@ -160,6 +162,15 @@ class Terminal:
             self.pid, self.master = pty.fork()
             if self.pid == 0:
                 try:
+                    if raw:
+                        # Set by the child on its own terminal before the
+                        # program starts, so nothing it writes first is
+                        # echoed or has \n turned into \r\n on the way out.
+                        attributes = termios.tcgetattr(0)
+                        attributes[1] &= ~termios.OPOST
+                        attributes[3] &= ~termios.ECHO
+                        termios.tcsetattr(0, termios.TCSANOW, attributes)
+                    os.write(ready_write, b"!")
                     if folder is not None:
                         os.chdir(folder)
                     if given is not None:
@@ -172,13 +183,10 @@ class Terminal:
                 finally:
                     os._exit(127)
         os.close(write_end)
-        if raw:
-            # Set on the master before anything is typed, so nothing is
-            # echoed and \n is not turned into \r\n on the way out.
-            attributes = termios.tcgetattr(self.master)
-            attributes[1] &= ~termios.OPOST
-            attributes[3] &= ~termios.ECHO
-            termios.tcsetattr(self.master, termios.TCSANOW, attributes)
+        # Nothing may be typed before the terminal has stopped echoing.
+        os.close(ready_write)
+        os.read(ready_read, 1)
+        os.close(ready_read)
         self.output = self.master if output_to_terminal else read_end
         self.read_end = read_end
         self.open_ends = [self.master, read_end]
