@@ -8,6 +8,8 @@ With -i -v:
 - a deletion shows the record found and asks; n and Ctrl-C keep the
   employee (a later deletion still finds him), y deletes him with today's
   message.
+At the name question the editor takes no more than the 9 CP949 bytes a
+name keeps (황보세종, then nothing more, typed anywhere in the line).
 Without options, the same save and deletion ask nothing and report
 nothing, as always; with -v and standard output in a file, the report goes
 to standard error and never into the output.
@@ -158,10 +160,42 @@ def verbose_elsewhere(tmux, folder):
         answer(prompt, text)
 
 
+# The editor keeps no more than the register does: 황보세종 is 8 CP949
+# bytes, and 대 would make 10 of the name's 9, wherever it is typed; an
+# ASCII character still fits, and Backspace makes room again.
+def name_stops(tmux, folder):
+    tmux.answer(MENU_PROMPT, "1")
+    tmux.answer(harness.KIND, "1")
+    tmux.wait_prompt("이름:")
+    tmux.text("황보세종대왕")
+    tmux.wait("the name was not cut at 9 bytes",
+              lambda: tmux.cursor_line() == "이름: 황보세종")
+    # 대 in the middle is refused too; the one byte of # still fits.
+    tmux.keys("Left", "Left")
+    tmux.text("대#")
+    tmux.wait("a character past the limit was taken in the middle",
+              lambda: tmux.cursor_line() == "이름: 황보#세종")
+    tmux.keys("BSpace", "End", "BSpace")
+    tmux.text("a왕b")
+    tmux.wait("Backspace made no room, or b was taken",
+              lambda: tmux.cursor_line() == "이름: 황보세a왕")
+    tmux.keys("Enter")
+    tmux.answer("주민번호:", "000000-0000000")
+    tmux.answer("주소:", "서울")
+    tmux.answer("입사일자: 년 월 일(예, 2007 11 21)", "2007 3 5")
+    tmux.answer("기본 월급여(만원):", "150")
+    tmux.answer(MENU_PROMPT, "4")
+    tmux.wait("the name was not stored as shown", lambda: any(
+        line.startswith("[ 0] 일반직 황보세a왕 ") for line in tmux.screen()))
+    tmux.answer(MENU_PROMPT, "q")
+    tmux.answer(harness.QUESTION.rstrip(), "y")
+
+
 CASES = (
     ("-i -v: replace and delete asked, the save reported", "-i -v", careful,
      "", ""),
     ("no options: nothing asked, nothing reported", "", plain, "", ""),
+    ("a name stops at 9 bytes", "", name_stops, "", ""),
     ("-v with the output in a file: the report on standard error", "-v",
      verbose_elsewhere, " >out", "%s \n"),
 )
