@@ -13,6 +13,7 @@ once the program has asked for it, as a person would type:
 - With -i -v, Ctrl-D at the question before a file is replaced and Ctrl-C
   at the one before a deletion keep the file and the employee; yes goes
   ahead, and the save is reported with the file's full path.
+- The line editor rings the bell for a character past a name's 9 bytes.
 - At a CP949 terminal a lone lead byte that Backspace left at the end of a
   line is dropped.
 - A hang-up ends the run with status 1, through the kernel's line editing and
@@ -304,6 +305,26 @@ def careful(program, folder):
                      (before, after))
 
 
+def bell_past_the_limit(program, folder):
+    """The line editor rings the bell for a character a name would not
+    keep, and takes none past it (the terminal echoes, or the editor would
+    not edit)."""
+    terminal = harness.Terminal(
+        program, harness.terminal_environment({"LANG": "C.UTF-8",
+                                               "HOME": folder}),
+        folder=folder, raw=False)
+    terminal.expect(" >> ", "utf-8")
+    terminal.type(b"2\n")
+    terminal.expect(harness.SEARCH, "utf-8")
+    terminal.type("황보세종대".encode())
+    terminal.expect("황보세종\a", "utf-8")
+    terminal.type(b"\x03")
+    terminal.expect(" >> ", "utf-8")
+    terminal.type(b"q\n")
+    if terminal.status() != 0:
+        raise Failed("status %d at the end" % terminal.status())
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     plain = os.path.abspath(sys.argv[2])
@@ -311,6 +332,7 @@ def main():
         ("kernel line editing", kernel_line_editing),
         ("CP949 terminal", cp949_terminal),
         ("-i -v at a CP949 terminal", careful),
+        ("the bell past a name's 9 bytes", bell_past_the_limit),
         ("hang-up, kernel line editing",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False)),
         ("hang-up, line editor",

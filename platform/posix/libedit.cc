@@ -47,7 +47,6 @@ LibEdit* Load() {
       Find(library, "rl_prep_terminal", edit.rl_prep_terminal) &&
       Find(library, "rl_deprep_terminal", edit.rl_deprep_terminal) &&
       Find(library, "rl_add_defun", edit.rl_add_defun) &&
-      Find(library, "rl_ding", edit.rl_ding) &&
       Find(library, "rl_line_buffer", edit.rl_line_buffer) &&
       Find(library, "rl_startup_hook", edit.rl_startup_hook);
   return found ? &edit : nullptr;

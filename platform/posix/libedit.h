@@ -33,7 +33,6 @@ struct LibEdit {
   decltype(&::rl_prep_terminal) rl_prep_terminal;
   decltype(&::rl_deprep_terminal) rl_deprep_terminal;
   decltype(&::rl_add_defun) rl_add_defun;
-  decltype(&::rl_ding) rl_ding;
   decltype(&::rl_line_buffer) rl_line_buffer;
   decltype(&::rl_startup_hook) rl_startup_hook;
 };

@@ -235,7 +235,10 @@ int ReadKey(FILE* /*stream*/) {
   if (checked) {
     checked = false;
     if (fits) return held_character;
-    Edit().rl_ding();
+    // Written past the editor, which would hold its own bell until it next
+    // draws the line; the bell moves no cursor.
+    std::fputc('\a', *Edit().rl_outstream);
+    std::fflush(*Edit().rl_outstream);
   }
   for (;;) {
     const int lead = NextTypedByte();
