@@ -33,6 +33,9 @@ constexpr char kHelp[] =
     "명부의\n"
     "                       테이블을 만듭니다)\n"
     "      --export=csv     명부를 CSV(UTF-8)로 표준 출력에 쓰고 끝냅니다\n"
+    "  -i, --interactive    터미널에서 있는 파일을 바꾸어 저장하거나 사원을\n"
+    "                       삭제하기 전에 묻습니다\n"
+    "  -v, --verbose        저장한 파일의 전체 경로와 사원 수를 알립니다\n"
     "  -h, --help           이 도움말을 보이고 끝냅니다\n"
     "  -V, --version        버전을 보이고 끝냅니다\n"
     "\n"
@@ -55,7 +58,16 @@ constexpr char kHelpAfterExample[] =
     "자세한 설명: ";
 
 // What an option does once read.
-enum class OptionKind { kHelp, kVersion, kDatabase, kServer, kCreate, kExport };
+enum class OptionKind {
+  kHelp,
+  kVersion,
+  kDatabase,
+  kServer,
+  kCreate,
+  kExport,
+  kInteractive,
+  kVerbose,
+};
 
 struct LongOption {
   std::string_view name;
@@ -70,6 +82,8 @@ constexpr LongOption kLongOptions[] = {
     {"server", OptionKind::kServer, true},
     {"create", OptionKind::kCreate, false},
     {"export", OptionKind::kExport, true},
+    {"interactive", OptionKind::kInteractive, false},
+    {"verbose", OptionKind::kVerbose, false},
 };
 
 CommandLine Refuse(std::string complaint) {
@@ -152,26 +166,38 @@ class Reader {
     return Apply(option.kind, arguments_[next_++]);
   }
 
-  // A cluster such as "-hV" or "-dFILE": its first letter decides, since
+  // A cluster such as "-hV", "-iv" or "-dFILE", read letter by letter:
   // help and the version end the program at once and -d takes the rest as
   // its argument.
   std::optional<CommandLine> ReadShort(const std::string& argument) {
-    switch (argument[1]) {
-      case 'h':
-        return Apply(OptionKind::kHelp, {});
-      case 'V':
-        return Apply(OptionKind::kVersion, {});
-      case 'd':
-        if (argument.size() > 2) {
-          return Apply(OptionKind::kDatabase, argument.substr(2));
-        }
-        if (next_ == arguments_.size()) {
-          return Refuse("option requires an argument -- 'd'");
-        }
-        return Apply(OptionKind::kDatabase, arguments_[next_++]);
-      default:
-        return Refuse(std::string("invalid option -- '") + argument[1] + "'");
+    for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+      std::optional<CommandLine> decided;
+      switch (argument[letter]) {
+        case 'h':
+          return Apply(OptionKind::kHelp, {});
+        case 'V':
+          return Apply(OptionKind::kVersion, {});
+        case 'i':
+          decided = Apply(OptionKind::kInteractive, {});
+          break;
+        case 'v':
+          decided = Apply(OptionKind::kVerbose, {});
+          break;
+        case 'd':
+          if (letter + 1 < argument.size()) {
+            return Apply(OptionKind::kDatabase, argument.substr(letter + 1));
+          }
+          if (next_ == arguments_.size()) {
+            return Refuse("option requires an argument -- 'd'");
+          }
+          return Apply(OptionKind::kDatabase, arguments_[next_++]);
+        default:
+          return Refuse(std::string("invalid option -- '") + argument[letter] +
+                        "'");
+      }
+      if (decided) return decided;
     }
+    return std::nullopt;
   }
 
   // Help and the version end the program at once; the rest is noted.
@@ -199,6 +225,12 @@ class Reader {
                         "' for '--export' (the one format is 'csv')");
         }
         export_ = true;
+        break;
+      case OptionKind::kInteractive:
+        interactive_ = true;
+        break;
+      case OptionKind::kVerbose:
+        verbose_ = true;
         break;
     }
     return std::nullopt;
@@ -231,6 +263,8 @@ class Reader {
       return Refuse("options '--export' and '--create' do not go together");
     }
     session.export_csv = export_;
+    session.interactive = interactive_;
+    session.verbose = verbose_;
     return session;
   }
 
@@ -241,6 +275,8 @@ class Reader {
   std::optional<std::string> server_;
   bool create_ = false;
   bool export_ = false;
+  bool interactive_ = false;
+  bool verbose_ = false;
 };
 
 }  // namespace

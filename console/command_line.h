@@ -34,6 +34,11 @@ struct CommandLine {
   /// Whether the register is written as CSV instead of a session
   /// (--export=csv).
   bool export_csv = false;
+  /// Whether a person at a terminal is asked before a save replaces a file
+  /// or an employee is deleted (-i, --interactive).
+  bool interactive = false;
+  /// Whether each save tells where it went (-v, --verbose).
+  bool verbose = false;
 };
 
 /// Reads the arguments that follow the program's name. Options are taken in

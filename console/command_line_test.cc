@@ -37,19 +37,28 @@ const ParseCase kParseCases[] = {
     {{"---x"}, Action::kRefuse, "unrecognized option '---x'"},
     {{"--helpx"}, Action::kRefuse, "unrecognized option '--helpx'"},
     {{"-x"}, Action::kRefuse, "invalid option -- 'x'"},
-    {{"-v"}, Action::kRefuse, "invalid option -- 'v'"},
+    {{"-q"}, Action::kRefuse, "invalid option -- 'q'"},
+    {{"-ivx"}, Action::kRefuse, "invalid option -- 'x'"},
+    {{"-ivh"}, Action::kShowHelp, ""},
     {{"-xh"}, Action::kRefuse, "invalid option -- 'x'"},
     {{"--bogus", "--help"}, Action::kRefuse, "unrecognized option '--bogus'"},
     {{"--help=1"},
      Action::kRefuse,
      "option '--help' doesn't allow an argument"},
-    {{"--v=2"},
+    {{"--vers=2"},
      Action::kRefuse,
      "option '--version' doesn't allow an argument"},
+    {{"--v"},
+     Action::kRefuse,
+     "option '--v' is ambiguous; possibilities: '--version' '--verbose'"},
+    {{"--verbose=1"},
+     Action::kRefuse,
+     "option '--verbose' doesn't allow an argument"},
     {{"--="},
      Action::kRefuse,
      "option '--=' is ambiguous; possibilities: '--help' '--version' "
-     "'--database' '--server' '--create' '--export'"},
+     "'--database' '--server' '--create' '--export' '--interactive' "
+     "'--verbose'"},
     {{"--server=dbname=x", "reg.db"},
      Action::kRefuse,
      "a register file and '--server' do not go together"},
@@ -126,6 +135,35 @@ TEST(ParseCommandLineTest, NamesTheRegisterFile) {
     EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);
     EXPECT_EQ(parsed.database, c.database) << Show(c.arguments);
     EXPECT_EQ(parsed.create, c.create) << Show(c.arguments);
+  }
+}
+
+// -i and -v, alone, clustered with each other or with -d, or long and
+// shortened.
+TEST(ParseCommandLineTest, NotesInteractiveAndVerbose) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool interactive;
+    bool verbose;
+    std::optional<std::string> database;
+  };
+  const Case cases[] = {
+      {{}, false, false, std::nullopt},
+      {{"-i"}, true, false, std::nullopt},
+      {{"-v"}, false, true, std::nullopt},
+      {{"-iv"}, true, true, std::nullopt},
+      {{"-vidfoo"}, true, true, "foo"},
+      {{"-id", "foo"}, true, false, "foo"},
+      {{"--interactive", "--verbose"}, true, true, std::nullopt},
+      {{"--inter", "--verb", "foo"}, true, true, "foo"},
+      {{"--", "-i"}, false, false, "-i"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);
+    EXPECT_EQ(parsed.interactive, c.interactive) << Show(c.arguments);
+    EXPECT_EQ(parsed.verbose, c.verbose) << Show(c.arguments);
+    EXPECT_EQ(parsed.database, c.database) << Show(c.arguments);
   }
 }
 

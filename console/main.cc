@@ -135,6 +135,12 @@ int main(int argc, char** argv) {
                                 console->FileNames());
         std::ostream questions(&console->questions());
         manager.AskQuestionsOn(questions);
+        if (command_line.interactive) manager.AskBeforeLoss();
+        // A person reads the report beside the dialogue; a script's output
+        // keeps its bytes.
+        if (command_line.verbose) {
+          manager.ReportSavesOn(console->OutputIsTerminal() ? out : err);
+        }
         read_error = manager.Run();
         // The last group of a script's changes is kept now, or told lost.
         const bool lost = kept && (!kept->Finish() || kept->LostChanges());

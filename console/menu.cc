@@ -142,7 +142,7 @@ bool EmployeeManager::ConfirmQuit() {
   if (!unsavedChanges || store.KeepsChanges() || !consoleIn.Interactive()) {
     return true;
   }
-  std::ostream& asked = questionOut != nullptr ? *questionOut : consoleOut;
+  std::ostream& asked = QuestionStream();
   consoleOut << std::flush;
   asked << kUnsavedQuestion << std::flush;
   const std::optional<String> answer =
@@ -153,6 +153,17 @@ bool EmployeeManager::ConfirmQuit() {
   const bool quit = consoleIn.Stop() == InputStop::kCancelled;
   consoleIn.Resume();
   return quit;
+}
+
+// A question before a loss keeps what is there unless the answer is a yes:
+// Ctrl-C, Ctrl-D and the end of input are no, and the menu closes the line
+// of a question left unanswered as it does for any other.
+bool EmployeeManager::Agrees(const char* question) {
+  consoleOut << std::flush;
+  QuestionStream() << question << std::flush;
+  const std::optional<String> answer =
+      consoleIn.ReadLine(kAnswerSize, Question::kConfirmation);
+  return answer && IsYes(answer->CStr());
 }
 
 // Every dialogue changes the register only once nothing more can fail, so

@@ -1,5 +1,6 @@
 // Menu option 5: writes the register's table to a file the user names.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "input/answer_sizes.h"
 #include "platform/control_shown.h"
 #include "platform/file_save.h"
+#include "platform/saved_file.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 // beside it, would destroy the register.
 constexpr char kOpenRegister[] = "is the open register's file";
 constexpr char kRegisterUnread[] = "the register could not be read";
+constexpr char kReplaceQuestion[] =
+    "같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까? (y/n) ";
 
 // The typed name as it is echoed: a control byte would act on a terminal
 // instead of being seen, so it shows as "?" in a pipe too.
@@ -37,8 +41,9 @@ void EchoName(std::ostream& out, const char* name) {
 // A name longer than its field is refused rather than cut, since a cut name
 // is another file, and so is a name with a character that came in as "?".
 // Only a regular file replaced whole counts as saved: a device or a stream
-// keeps nothing. The name is read into room taken at start, so that a save
-// needs no fresh memory.
+// keeps nothing, and so only such a save is reported. The name is read into
+// room taken at start, so that a save needs no fresh memory; asking before
+// a file is replaced and reporting where it went may take some.
 void EmployeeManager::SaveEmployees() {
   consoleOut << "저장할 파일 이름을 입력하세요 >>";
   if (!consoleIn.ReadLineInto(fileName.get(), kFileNameSize,
@@ -46,19 +51,30 @@ void EmployeeManager::SaveEmployees() {
     return;
   }
   SaveResult result{SaveEnd::kFailed, std::strerror(ENAMETOOLONG)};
+  // The table read ahead, where reading can fail, and the employees it
+  // holds; one capture, so that the writer below fits std::function's own
+  // room and takes no memory.
+  struct {
+    std::string text;
+    std::int64_t rows = 0;
+  } table;
   if (consoleIn.LineHadReplacement()) {
     result.reason = save_reason::kInvalidName;
   } else if (store.HoldsFile(fileName.get(), fileNameSpelling)) {
     result.reason = kOpenRegister;
   } else if (!consoleIn.LineWasCut()) {
+    if (asksBeforeLoss && consoleIn.Interactive() &&
+        FileNameTaken(fileName.get(), fileNameSpelling) &&
+        !Agrees(kReplaceQuestion)) {
+      return;
+    }
     // A table that could only be read in part must not replace the file:
     // where reading can fail, it is read whole first.
-    std::string table;
     bool read = true;
     if (store.ReadsMayFail()) {
       std::ostringstream whole;
-      read = PrintTable(whole);
-      table = whole.str();
+      read = PrintTable(whole, table.rows);
+      table.text = whole.str();
     }
     if (!read) {
       result.reason = kRegisterUnread;
@@ -66,9 +82,9 @@ void EmployeeManager::SaveEmployees() {
       result = SaveFile(fileName.get(), fileNameSpelling,
                         [this, &table](std::ostream& file) {
                           if (store.ReadsMayFail()) {
-                            file << table;
+                            file << table.text;
                           } else {
-                            PrintTable(file);
+                            PrintTable(file, table.rows);
                           }
                         },
                         {consoleOut, consoleErr});
@@ -77,6 +93,13 @@ void EmployeeManager::SaveEmployees() {
   if (result.end == SaveEnd::kReplaced ||
       result.end == SaveEnd::kReplacedInDoubt) {
     MarkSaved();
+    if (saveReports != nullptr) {
+      consoleOut << std::flush;
+      EchoName(*saveReports,
+               FullPathOf(fileName.get(), fileNameSpelling).c_str());
+      *saveReports << " 파일에 사원 " << table.rows << "명을 저장했습니다. \n"
+                   << std::flush;
+    }
   }
   if (result.end == SaveEnd::kReplacedInDoubt) {
     somethingUndone = true;

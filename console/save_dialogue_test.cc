@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/file_save.h"
 #include "register/employee_manager.h"
@@ -68,6 +69,49 @@ TEST_F(SaveDialogueTest, ATableReadInPartIsNotSaved) {
   EmployeeManager(store, no_keys, table, table).PrintTable(table);
   EXPECT_EQ(Save(), table.str());
   EXPECT_FALSE(undone);
+  EXPECT_EQ(errors.str(), "");
+}
+
+// With -i at a terminal, only a yes as the quit question takes it replaces
+// a file that exists; any other answer, Ctrl-C and the end keep it, and so
+// does the question's absence when the answers come from a script.
+TEST_F(SaveDialogueTest, AsksBeforeReplacingAtATerminalOnly) {
+  struct Case {
+    std::vector<TypedStep> typed;
+    bool interactive;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {{{"table.txt\ny\n", InputStop::kEnd}}, true, true},
+      {{{"table.txt\nY\n", InputStop::kEnd}}, true, true},
+      {{{"table.txt\nyes\n", InputStop::kEnd}}, true, true},
+      {{{"table.txt\n예\n", InputStop::kEnd}}, true, true},
+      {{{"table.txt\nㅛ\n", InputStop::kEnd}}, true, true},
+      {{{"table.txt\nn\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\nYes\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\nyess\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\n y\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\n\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\n", InputStop::kInterrupted}}, true, false},
+      {{{"table.txt\n", InputStop::kCancelled}}, true, false},
+      {{{"table.txt\n", InputStop::kEnd}}, true, false},
+      {{{"table.txt\n", InputStop::kEnd}}, false, true},
+  };
+  constexpr char kQuestion[] =
+      "같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까? (y/n) ";
+  PrepareSaves();
+  for (const Case& c : cases) {
+    { std::ofstream("table.txt") << "old"; }
+    ScriptedSource keyboard(c.typed, 4096, c.interactive);
+    std::ostringstream out;
+    EmployeeManager manager(store, keyboard, out, errors);
+    manager.AskBeforeLoss();
+    manager.SaveEmployees();
+    const std::string& typed = c.typed.front().text;
+    EXPECT_EQ(Contents("table.txt") != "old", c.replaced) << typed;
+    EXPECT_EQ(out.str().find(kQuestion) != std::string::npos, c.interactive)
+        << typed;
+  }
   EXPECT_EQ(errors.str(), "");
 }
 

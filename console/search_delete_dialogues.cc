@@ -6,6 +6,12 @@
 #include "input/answer_sizes.h"
 #include "register/employee_manager.h"
 
+namespace {
+
+constexpr char kDeleteQuestion[] = "이 사원의 정보를 삭제하시겠습니까? (y/n) ";
+
+}  // namespace
+
 std::optional<EmployeeHandle> EmployeeManager::AskForEmployee(
     const char* prompt, const char* not_found) {
   consoleOut << prompt;
@@ -26,11 +32,18 @@ void EmployeeManager::SearchEmployee() {
 }
 
 // The name was found by byte equality, so the employee's own name is the
-// one typed; it is copied before he is destroyed.
+// one typed; it is copied before he is destroyed. Asked first, the user
+// sees the record he is about to lose where the question is shown.
 void EmployeeManager::DeleteEmployee() {
   const std::optional<EmployeeHandle> found = AskForEmployee(
       "삭제할 사원이름을 입력하세요 >> ", "입력한 사원이 없습니다. \n");
   if (!found) return;
+  if (asksBeforeLoss && consoleIn.Interactive()) {
+    consoleOut << std::flush;
+    EmployeeAt(*found)->PrintRecord(QuestionStream(), Rates());
+    QuestionStream() << '\n';
+    if (!Agrees(kDeleteQuestion)) return;
+  }
   const String name = EmployeeAt(*found)->GetName();
   if (!RemoveAt(*found)) return;
   consoleOut << name << "의 정보가 삭제되었습니다. \n";

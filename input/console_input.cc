@@ -155,6 +155,12 @@ std::optional<std::size_t> ConsoleInput::ReadLineInto(char* line,
                                                       Question question) {
   source_.Expect(question);
   const std::size_t limit = size - 1;
+  // The fields of a record and the file name are cut, or refused, past
+  // their size; a yes or a no is only compared.
+  const bool field =
+      question == Question::kName || question == Question::kResidentNumber ||
+      question == Question::kAddress || question == Question::kFileName;
+  source_.LimitLine(field ? limit : 0);
   const std::uint64_t replacements_before = source_.ReplacementsRead();
   if (Peek() == EOF) return NoAnswer();
   // One byte past the limit is enough to tell whether the last character

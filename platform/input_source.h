@@ -84,6 +84,9 @@ class InputSource : public std::streambuf {
   /// Says what the line read next answers; until told again, every line
   /// answers the same kind of question.
   virtual void Expect(Question /*question*/) {}
+  /// Says how many CP949 bytes the line read next keeps, so that an editor
+  /// can refuse what would be cut; 0 for no limit. Holds until told again.
+  virtual void LimitLine(std::size_t /*bytes*/) {}
 
   /// The bytes already read ahead and not yet taken, for a reader that
   /// looks through them in place; Buffered() may be 0 whatever is to come.
@@ -107,6 +110,7 @@ class InputFilter : public InputSource {
   bool Interactive() const override { return source_.Interactive(); }
   void ForgetInterrupt() override { source_.ForgetInterrupt(); }
   void Expect(Question question) override { source_.Expect(question); }
+  void LimitLine(std::size_t bytes) override { source_.LimitLine(bytes); }
   /// Drops whatever this filter holds of the stopped input, then resumes
   /// the source.
   void Resume() override;

@@ -31,6 +31,9 @@ class SystemConsole {
   /// goes elsewhere (a file); then that terminal itself, so the question is
   /// seen and never lands in the file.
   virtual std::streambuf& questions() = 0;
+  /// True when standard output is a terminal or a console window, where a
+  /// person reads it.
+  virtual bool OutputIsTerminal() const = 0;
   /// Writes out whatever output is still held; gives the system's error
   /// number of the first write to standard output that failed, or 0.
   virtual int FinishOutput() = 0;

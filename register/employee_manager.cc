@@ -90,20 +90,28 @@ bool EmployeeManager::SetCommissionRate(std::int32_t rate) {
 }
 
 bool EmployeeManager::PrintTable(std::ostream& out) const {
+  std::int64_t rows = 0;
+  return PrintTable(out, rows);
+}
+
+bool EmployeeManager::PrintTable(std::ostream& out, std::int64_t& rows) const {
   out << "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
          "[ 급여액 ]\n";
   // Rows go into the stream's buffer; one flush at the end hands them on in
   // as few writes as the buffer allows.
   struct Printer : TableRows {
-    explicit Printer(std::ostream& out) : out(out) {}
+    Printer(std::ostream& out, std::int64_t& rows) : out(out), rows(rows) {}
     void Row(std::int64_t position, const Employee& employee,
              const PayRates& rates) override {
       FieldWriter(out).Text("[").Right(position, 2, "] ");
       employee.PrintRecord(out, rates);
       out.put('\n');
+      ++rows;
     }
     std::ostream& out;
-  } printer(out);
+    std::int64_t& rows;
+  } printer(out, rows);
+  rows = 0;
   const bool whole = store.ListAll(printer);
   out.flush();
   return whole;

@@ -74,6 +74,12 @@ class EmployeeManager {
   /// instead of the console's output: where the person typing sees it when
   /// the output goes to a file.
   void AskQuestionsOn(std::ostream& questions) { questionOut = &questions; }
+  /// Asks a person at a terminal before a save replaces a file and before
+  /// an employee is deleted (-i).
+  void AskBeforeLoss() { asksBeforeLoss = true; }
+  /// Tells on `reports`, after each save, the file's full path and how many
+  /// employees it holds (-v).
+  void ReportSavesOn(std::ostream& reports) { saveReports = &reports; }
 
   /// True when something the input asked for was not done: a save failed,
   /// a dialogue ran out of memory, or the input ended (or failed) before a
@@ -108,6 +114,15 @@ class EmployeeManager {
   // Whether the user, asked at a terminal when changes are unsaved, still
   // wants to quit (console/menu.cc).
   bool ConfirmQuit();
+  // Whether the user, asked `question` where ConfirmQuit() asks, answers
+  // yes (console/menu.cc).
+  bool Agrees(const char* question);
+  // Where the questions only a person answers are shown.
+  std::ostream& QuestionStream() {
+    return questionOut != nullptr ? *questionOut : consoleOut;
+  }
+  // PrintTable(), counting the employees written into `rows`.
+  bool PrintTable(std::ostream& out, std::int64_t& rows) const;
   // Writes `prompt` and reads a name: the first employee of that name, or
   // nothing when no name came or, told with `not_found`, nobody has it
   // (console/search_delete_dialogues.cc).
@@ -138,6 +153,9 @@ class EmployeeManager {
   std::ostream& consoleErr;
   // Where ConfirmQuit() asks; null for consoleOut.
   std::ostream* questionOut = nullptr;
+  bool asksBeforeLoss = false;
+  // Where a save is reported; null for none.
+  std::ostream* saveReports = nullptr;
   ConsoleInput consoleIn;
   // The file name option 5 reads, taken at start so that a save needs no
   // fresh memory.

@@ -214,13 +214,14 @@ def completion(tmux, folder):
 def cursor_after_insert(tmux):
     """A key typed before double-width characters leaves the cursor right
     after it, on one row and on a wrapped line alike."""
-    search = harness.SEARCH.rstrip()
-    # The prompt takes 33 columns: on a 100-column row 33 syllables fit,
-    # the 34th starts the second row, which holds the other 27.
-    for syllables, end, left, column in ((5, 33 + 2 * 5, 3, 33 + 2 * 2 + 1),
-                                         (60, 2 * 27, 10, 2 * 17 + 1)):
-        tmux.answer(MENU_PROMPT, "2")
-        tmux.wait_prompt(search)
+    save = harness.SAVE
+    # A file name is the one answer that takes 60 syllables. The prompt
+    # takes 32 columns: on a 100-column row 34 syllables fit, the 35th
+    # starts the second row, which holds the other 26.
+    for syllables, end, left, column in ((5, 32 + 2 * 5, 3, 32 + 2 * 2 + 1),
+                                         (60, 2 * 26, 10, 2 * 16 + 1)):
+        tmux.answer(MENU_PROMPT, "5")
+        tmux.wait_prompt(save)
         tmux.text("가" * syllables)
         tmux.wait("the syllables were not shown",
                   lambda: tmux.cursor()[0] == end)

@@ -60,7 +60,7 @@ def cases(version):
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
                  "'--help' '--version' '--database' '--server' '--create' "
-                 "'--export'")),
+                 "'--export' '--interactive' '--verbose'")),
         (["--export=csv"], b"", 2, b"",
          refusal("option '--export' needs a register file (-d FILE)")),
         (["--export=html", "foo"], b"", 2, b"",
@@ -122,8 +122,9 @@ def help_faults(text):
     if lines[0] != "사용법: employee-manager [옵션] [파일]":
         faults.append("first line %r" % lines[0])
     for option in ("  -d, --database=파일 ", "      --server=접속 ",
-                   "      --create ",
-                   "      --export=csv ", "  -h, --help ", "  -V, --version "):
+                   "      --create ", "      --export=csv ",
+                   "  -i, --interactive ", "  -v, --verbose ", "  -h, --help ",
+                   "  -V, --version "):
         if not any(line.startswith(option) for line in lines):
             faults.append("no line for %r" % option)
     if "man employee-manager" not in text.decode("cp949"):
@@ -229,6 +230,42 @@ def check_terminal(program):
     return failures
 
 
+def check_piped_options(program):
+    """-i asks nothing of a script, which saves over a file and deletes as
+    without it; -v reports each save on standard error, with the file's full
+    path and its count, and leaves the output as it was."""
+    faults = []
+    typed = harness.cp949("1\n1\n홍길동\n000000-0000000\n서울\n2007 3 5\n"
+                          "150\n5\nlist.txt\n6\n홍길동\n5\nlist.txt\nq\n")
+    runs = {}
+    for arguments in ([], ["-i", "-v"], ["-v"]):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "list.txt"), "wb") as f:
+                f.write(b"old\n")
+            result = subprocess.run([program] + arguments, input=typed,
+                                    capture_output=True, env=CP949_ENVIRONMENT,
+                                    cwd=folder, timeout=TIMEOUT_SECONDS)
+            with open(os.path.join(folder, "list.txt"), "rb") as f:
+                saved = f.read()
+            report = "%s 파일에 사원 %%d명을 저장했습니다. \n" % os.path.join(
+                os.path.realpath(folder), "list.txt")
+            runs[" ".join(arguments)] = (result.returncode, result.stdout,
+                                         saved, result.stderr, report)
+    status, output, saved, _, _ = runs[""]
+    if status != 0 or saved != harness.cp949(harness.HEADER + "\n"):
+        faults.append("without options: status %d, file %r" % (status, saved))
+    for arguments in ("-i -v", "-v"):
+        got_status, got_output, got_saved, errors, report = runs[arguments]
+        if (got_status, got_output, got_saved) != (status, output, saved):
+            faults.append("%s: status, output or file differ from a run "
+                          "without options" % arguments)
+        wanted = harness.cp949(report % 1 + report % 0)
+        if errors != wanted:
+            faults.append("%s: standard error %r, wanted %r" %
+                          (arguments, errors, wanted))
+    return faults
+
+
 def main():
     program, version = sys.argv[1], sys.argv[2]
     results = harness.Results()
@@ -236,6 +273,7 @@ def main():
     results.case("the version", check_version(program, version))
     results.case("the help at a terminal", check_terminal(program))
     results.case("a UTF-8 locale", check_utf8(program))
+    results.case("-i and -v in a script", check_piped_options(program))
     if os.listdir(FOLDER):
         results.case("no file made", ["made %r" % os.listdir(FOLDER)])
     shutil.rmtree(FOLDER)

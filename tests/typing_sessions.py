@@ -10,6 +10,10 @@ once the program has asked for it, as a person would type:
   same; Ctrl-C at the menu shows the menu again and drops what was typed.
 - With unsaved changes q and Ctrl-D ask first; after a save Ctrl-D ends at
   once with the closing text and status 0.
+- With -i -v, Ctrl-D at the question before a file is replaced and Ctrl-C
+  at the one before a deletion keep the file and the employee; yes goes
+  ahead, and the save is reported with the file's full path.
+- The line editor rings the bell for a character past a name's 9 bytes.
 - At a CP949 terminal a lone lead byte that Backspace left at the end of a
   line is dropped.
 - A hang-up ends the run with status 1, through the kernel's line editing and
@@ -93,13 +97,39 @@ CP949_TERMINAL = """\
 """ % TEXTS
 
 
+# With -i -v: Ctrl-D at the question before a file is replaced, and Ctrl-C
+# at the one before a deletion, keep what is there; a yes goes ahead, and the
+# save is reported with the file's full path.
+CAREFUL = """\
+⟦banner⟧⟦menu⟧⟦add 1|홍길동|1|서울|2007 3 5|150⟧
+⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«list.txt»
+%(replace)s«^D»⟦nl⟧⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«list.txt»
+%(replace)s«y»
+%(folder)s/list.txt 파일에 사원 1명을 저장했습니다. 
+⟦menu⟧«6»
+삭제할 사원이름을 입력하세요 >> «홍길동»
+%(record)s
+%(delete)s«^C»⟦nl⟧⟦menu⟧«6»
+삭제할 사원이름을 입력하세요 >> «홍길동»
+%(record)s
+%(delete)s«예»
+홍길동의 정보가 삭제되었습니다. 
+⟦menu⟧«q»
+%(question)s«y»
+프로그램을 종료합니다. 
+"""
+
+
 def open_session(program, folder, variables, output_to_terminal,
-                 errors=None):
+                 errors=None, arguments=()):
     """The program with a pseudo-terminal as standard input, and standard
     output on a pipe or on the same terminal."""
     return harness.Terminal(
         program, harness.terminal_environment(dict(variables, HOME=folder)),
-        folder=folder, output_to_terminal=output_to_terminal, errors=errors)
+        arguments=arguments, folder=folder,
+        output_to_terminal=output_to_terminal, errors=errors)
 
 
 def type_session(terminal, session, encoding):
@@ -245,12 +275,64 @@ def signal_during_prompt(program, folder, number, output_to_terminal):
         raise Failed("status %d, standard error %r" % (status, told))
 
 
+def careful(program, folder):
+    """-i -v at one CP949 terminal, over a file that exists."""
+    saved = os.path.join(folder, "list.txt")
+    with open(saved, "wb") as f:
+        f.write(b"old\n")
+    session = CAREFUL % dict(
+        TEXTS, folder=os.path.realpath(folder),
+        record=TABLE.split("\n")[0][len("[ 0] "):],
+        replace="같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까? (y/n) ",
+        delete="이 사원의 정보를 삭제하시겠습니까? (y/n) ")
+    terminal = open_session(program, folder, {"LANG": "ko_KR.CP949"}, True,
+                            arguments=["-i", "-v"])
+    before = None
+    for output, typed in transcript.steps(session):
+        terminal.expect_exactly(output)
+        if "바꾸시겠습니까".encode("cp949") in output and typed.startswith(b"y"):
+            with open(saved, "rb") as f:
+                before = f.read()
+        for key, byte in CONTROL_KEYS:
+            typed = typed.replace(key, byte)
+        terminal.type(typed)
+    if terminal.status() != 0:
+        raise Failed("status %d at the end" % terminal.status())
+    with open(saved, "rb") as f:
+        after = f.read()
+    if before != b"old\n" or TABLE.split("\n")[0].encode("cp949") not in after:
+        raise Failed("before the yes the file held %r, after it %r" %
+                     (before, after))
+
+
+def bell_past_the_limit(program, folder):
+    """The line editor rings the bell for a character a name would not
+    keep, and takes none past it (the terminal echoes, or the editor would
+    not edit)."""
+    terminal = harness.Terminal(
+        program, harness.terminal_environment({"LANG": "C.UTF-8",
+                                               "HOME": folder}),
+        folder=folder, raw=False)
+    terminal.expect(" >> ", "utf-8")
+    terminal.type(b"2\n")
+    terminal.expect(harness.SEARCH, "utf-8")
+    terminal.type("황보세종대".encode())
+    terminal.expect("황보세종\a", "utf-8")
+    terminal.type(b"\x03")
+    terminal.expect(" >> ", "utf-8")
+    terminal.type(b"q\n")
+    if terminal.status() != 0:
+        raise Failed("status %d at the end" % terminal.status())
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     plain = os.path.abspath(sys.argv[2])
     sessions = [
         ("kernel line editing", kernel_line_editing),
         ("CP949 terminal", cp949_terminal),
+        ("-i -v at a CP949 terminal", careful),
+        ("the bell past a name's 9 bytes", bell_past_the_limit),
         ("hang-up, kernel line editing",
          lambda p, f: hang_up(p, f, {"LANG": "C.UTF-8"}, False)),
         ("hang-up, line editor",

@@ -19,7 +19,8 @@ the unit tests. wine writes the screen with many cursor
 movements, so screens are compared, not bytes. The saved file must have its
 Korean name. With the output going to a file, the question before
 unsaved changes are lost must be shown in the console window, not written
-into the file.
+into the file. With -i -v the questions before a file is replaced and
+before a deletion are asked, and a save is reported with its full path.
 
 wine makes a console for a program started from a terminal, and that
 console serves the program alone, as one Windows makes for a program
@@ -112,6 +113,31 @@ UNSAVED = """\
 """ % {"question": harness.QUESTION}
 
 
+# With -i -v at the console: n to the question before list.txt is replaced
+# keeps it, y replaces it and the save is reported with the full path the
+# system gives; a deletion shows the record and asks.
+CAREFUL = """\
+⟦banner⟧⟦menu⟧⟦add 1|홍길동|1|서울|2007 3 5|150⟧
+⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«list.txt»
+%(replace)s«n»
+⟦menu⟧«5»
+저장할 파일 이름을 입력하세요 >>«list.txt»
+%(replace)s«y»
+%(path)s 파일에 사원 1명을 저장했습니다. 
+⟦menu⟧«6»
+삭제할 사원이름을 입력하세요 >> «홍길동»
+일반직 홍길동 1              서울                     2007.3 .5    150만원
+%(delete)s«y»
+홍길동의 정보가 삭제되었습니다. 
+⟦menu⟧«q»
+%(question)s«y»
+프로그램을 종료합니다. 
+"""
+CAREFUL_SAVED = ("⟦header⟧\n[ 0] 일반직 홍길동 1              서울          "
+                 "           2007.3 .5    150만원\n")
+
+
 # Started through cmd, which shares its console: q ends the run at once.
 QUIT = """\
 ⟦banner⟧⟦menu⟧«q»
@@ -181,13 +207,14 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def run_session(args, session, folder, status=0, through_cmd=False):
-    """Failure messages of one session typed at the console, which must end
-    with `status`: in a console of its own, once a key is pressed after the
-    pause; through cmd at once."""
+def run_session(args, session, folder, status=0, through_cmd=False,
+                options=()):
+    """Failure messages of one session typed at the console, with the
+    program's `options`, which must end with `status`: in a console of its
+    own, once a key is pressed after the pause; through cmd at once."""
     program = shlex.split(args.wrapper) + (
         ["cmd", "/c", windows_path(args.program)] if through_cmd
-        else [os.path.abspath(args.program)])
+        else [os.path.abspath(args.program)]) + list(options)
     command = 'stty -isig; %s; echo "%s"; exec sleep 600' % (
         shlex.join(program), EXIT_LINE % "$?")
     pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
@@ -233,6 +260,24 @@ def add_and_list(args, results, folder):
         with open(path, "rb") as f:
             results.check(f.read() == expected,
                           "%s does not hold the table" % SAVED_NAME)
+
+
+def careful(args, results, folder):
+    """-i -v over a file that exists, then the file."""
+    os.mkdir(folder)
+    path = os.path.join(folder, "list.txt")
+    with open(path, "wb") as f:
+        f.write(b"old\r\n")
+    session = CAREFUL % {
+        "replace": "같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까? (y/n) ",
+        "delete": "이 사원의 정보를 삭제하시겠습니까? (y/n) ",
+        "path": windows_path(path), "question": harness.QUESTION}
+    results.case("-i -v", run_session(args, session, folder,
+                                      options=["-i", "-v"]))
+    expected = transcript.split_session(CAREFUL_SAVED)[1].replace(
+        b"\n", b"\r\n")
+    with open(path, "rb") as f:
+        results.check(f.read() == expected, "-i -v: y did not replace the file")
 
 
 def wait_for_file(path, ending):
@@ -316,6 +361,8 @@ def main():
             results.case(name, run_session(args, session,
                                            os.path.join(folder, name),
                                            status, through_cmd))
+        if results.wanted("-i -v"):
+            careful(args, results, os.path.join(folder, "careful"))
         if results.wanted("the question beside a file"):
             question_beside_a_file(args, results,
                                    os.path.join(folder, "beside"))

@@ -45,7 +45,10 @@ LibEdit* Load() {
       Find(library, "rl_forced_update_display",
            edit.rl_forced_update_display) &&
       Find(library, "rl_prep_terminal", edit.rl_prep_terminal) &&
-      Find(library, "rl_deprep_terminal", edit.rl_deprep_terminal);
+      Find(library, "rl_deprep_terminal", edit.rl_deprep_terminal) &&
+      Find(library, "rl_add_defun", edit.rl_add_defun) &&
+      Find(library, "rl_line_buffer", edit.rl_line_buffer) &&
+      Find(library, "rl_startup_hook", edit.rl_startup_hook);
   return found ? &edit : nullptr;
 }
 

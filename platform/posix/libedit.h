@@ -32,6 +32,9 @@ struct LibEdit {
   decltype(&::rl_forced_update_display) rl_forced_update_display;
   decltype(&::rl_prep_terminal) rl_prep_terminal;
   decltype(&::rl_deprep_terminal) rl_deprep_terminal;
+  decltype(&::rl_add_defun) rl_add_defun;
+  decltype(&::rl_line_buffer) rl_line_buffer;
+  decltype(&::rl_startup_hook) rl_startup_hook;
 };
 
 /// libedit, loaded on the first call and kept to the end of the run; null

@@ -1,5 +1,6 @@
 #include "platform/posix/line_editor.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "platform/posix/file_completion.h"
 #include "platform/posix/libedit.h"
 #include "platform/posix/paste_markers.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -145,12 +147,122 @@ int NextTypedByte() {
   return static_cast<unsigned char>(let_through[let_through_taken++]);
 }
 
+// Under a limit, a character typed as text first reaches the editor as
+// this key, Ctrl-^, which the editor leaves unbound, bound to
+// CheckCharacter(): only a bound function sees the line as it stands. The
+// character itself comes next, if it fits, and the editor inserts and
+// draws it as any other.
+constexpr int kCheckKey = 0x1E;
+// The CP949 bytes the answer asked for keeps; 0 for no limit.
+std::size_t line_limit = 0;
+// Whether CheckCharacter() is bound, without which nothing is limited.
+bool check_bound = false;
+// The character being checked, and what CheckCharacter() found.
+int held_character = 0;
+bool checked = false;
+bool fits = false;
+
+// Where the keys stand: after Esc come the editor's own key sequences
+// (Esc [ ... or Esc O and their last byte), after Ctrl-V one key that is
+// inserted as it is.
+enum class KeyState { kPlain, kEscape, kSequence, kQuoted };
+KeyState key_state = KeyState::kPlain;
+
+constexpr int kEscape = 0x1B;
+constexpr int kQuote = 0x16;
+
+// Only a key of plain text inserts itself; control keys edit.
+bool IsText(int key) {
+  return key >= 0x20 && key != 0x7F && (key < 0x80 || key >= 0xA0);
+}
+
+std::string Utf8Of(int code) {
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | (code >> 6));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (code >> 12));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (code >> 18));
+    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
+// The line is counted as it will be stored, in CP949 bytes (a character
+// CP949 lacks is stored as one "?"), whatever the terminal speaks.
+int CheckCharacter(int /*count*/, int /*key*/) {
+  const char* const line = *Edit().rl_line_buffer;
+  std::string stored;
+  text_conversion::AppendCp949(
+      std::string(line != nullptr ? line : "") + Utf8Of(held_character),
+      stored);
+  fits = stored.size() <= line_limit;
+  checked = true;
+  return 0;
+}
+
+// The editor is made by its first readline(), which drops every binding
+// made before; this runs in each readline() once the editor is there. At a
+// terminal that does not echo, the editor, made there, takes each key as
+// text and binds nothing, so nothing is checked.
+int BindLimitedInsert() {
+  static bool decided = false;
+  if (!decided) {
+    decided = true;
+    termios settings{};
+    const bool echoes = tcgetattr(STDIN_FILENO, &settings) == 0 &&
+                        (settings.c_lflag & ECHO) != 0;
+    check_bound = echoes && Edit().rl_add_defun("employee-manager-check",
+                                                CheckCharacter, kCheckKey) == 0;
+  }
+  return 0;
+}
+
 // The editor's key reader: one whole character per call, as its code
-// point, since the editor takes what this gives as a wide character.
+// point, since the editor takes what this gives as a wide character. Under
+// a limit, text is checked first, and what would not be kept is refused
+// with the bell, so the screen shows the answer exactly; keys of a
+// sequence and a quoted key go to the editor as they are.
 int ReadKey(FILE* /*stream*/) {
-  const int lead = NextTypedByte();
-  if (lead < 0) return -1;
-  return DecodeKey(lead, NextTypedByte);
+  if (checked) {
+    checked = false;
+    if (fits) return held_character;
+    // Written past the editor, which would hold its own bell until it next
+    // draws the line; the bell moves no cursor.
+    std::fputc('\a', *Edit().rl_outstream);
+    std::fflush(*Edit().rl_outstream);
+  }
+  for (;;) {
+    const int lead = NextTypedByte();
+    if (lead < 0) return -1;
+    const int key = DecodeKey(lead, NextTypedByte);
+    const KeyState state = key_state;
+    key_state = KeyState::kPlain;
+    const bool sequence_goes_on =
+        (state == KeyState::kEscape && (key == '[' || key == 'O')) ||
+        (state == KeyState::kSequence && (key < 0x40 || key > 0x7E));
+    if (sequence_goes_on) {
+      key_state = KeyState::kSequence;
+    } else if (state == KeyState::kPlain && key == kEscape) {
+      key_state = KeyState::kEscape;
+    } else if (state == KeyState::kPlain && key == kQuote) {
+      key_state = KeyState::kQuoted;
+    }
+    if (state != KeyState::kPlain) return key;
+    // Ctrl-^ itself is taken by the binding, so typed it does nothing.
+    if (key == kCheckKey && check_bound) continue;
+    if (line_limit == 0 || !check_bound || !IsText(key)) return key;
+    held_character = key;
+    return kCheckKey;
+  }
 }
 
 // Only a file name has anything to complete. The whole line is the word, so
@@ -203,6 +315,7 @@ LineEditorInput::LineEditorInput(PromptHoldingBuf& output) : output_(output) {
        {"settc IC \"\"", "settc ic \"\"", "settc im \"\""}) {
     edit.rl_parse_and_bind(capability);
   }
+  *edit.rl_startup_hook = BindLimitedInsert;
 }
 
 // The editor holds one history: it is given the list of the question being
@@ -231,6 +344,9 @@ int LineEditorInput::underflow() {
   if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
   const std::string prompt = output_.TakePrompt();
   asking = question_;
+  line_limit = limit_;
+  key_state = KeyState::kPlain;
+  checked = false;
   ShowHistoryOf(question_);
   const std::unique_ptr<char, FreeLine> typed(Edit().readline(prompt.c_str()));
   if (!typed) {

@@ -30,7 +30,12 @@ class LineEditorInput : public TypedInput {
   /// Takes each prompt from `output`, which writes to the same terminal.
   explicit LineEditorInput(PromptHoldingBuf& output);
 
-  void Expect(Question question) override { question_ = question; }
+  /// A question asked anew has no limit until told one.
+  void Expect(Question question) override {
+    question_ = question;
+    limit_ = 0;
+  }
+  void LimitLine(std::size_t bytes) override { limit_ = bytes; }
 
  protected:
   int underflow() override;
@@ -43,6 +48,7 @@ class LineEditorInput : public TypedInput {
   PromptHoldingBuf& output_;
   std::string line_;
   Question question_ = Question::kChoice;
+  std::size_t limit_ = 0;
   Question shown_history_ = Question::kChoice;
   std::map<Question, std::deque<std::string>> histories_;
 };

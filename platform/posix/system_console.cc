@@ -40,7 +40,10 @@ class TerminalDevice {
 class PosixConsole : public SystemConsole {
  public:
   PosixConsole(const UserEncoding& encoding, const ConsoleFacts& facts)
-      : encoding_(encoding), stdout_(STDOUT_FILENO), stderr_(STDERR_FILENO) {
+      : encoding_(encoding),
+        stdout_(STDOUT_FILENO),
+        stderr_(STDERR_FILENO),
+        output_is_terminal_(facts.output_is_terminal) {
     std::streambuf* out = &stdout_;
     SetUpSignals(facts.input_is_terminal);
     if (!facts.input_is_terminal) {
@@ -75,6 +78,7 @@ class PosixConsole : public SystemConsole {
   std::streambuf& questions() override {
     return questions_ != nullptr ? *questions_->shown : output();
   }
+  bool OutputIsTerminal() const override { return output_is_terminal_; }
   int FinishOutput() override {
     terminal_->output().pubsync();
     if (prompts_) prompts_->Release();
@@ -101,6 +105,7 @@ class PosixConsole : public SystemConsole {
   // Declared in the order each one needs the ones before it.
   FdOutput stdout_;
   FdOutput stderr_;
+  const bool output_is_terminal_;
   std::unique_ptr<PromptHoldingBuf> prompts_;
   std::unique_ptr<InputSource> stdin_;
   std::unique_ptr<TerminalConsole> terminal_;

@@ -159,7 +159,8 @@ class WindowsConsole : public SystemConsole {
         stdin_(0),
         stdout_(BinaryUnlessConsole(facts)),
         stderr_(2),
-        streams_(window_, error_window_, {stdin_, lines_, stderr_}, facts) {
+        streams_(window_, error_window_, {stdin_, lines_, stderr_}, facts),
+        output_is_terminal_(facts.output_is_console || facts.output_is_pty) {
     // With the answers typed at the console and standard output elsewhere,
     // the questions only a person answers go to the console window itself.
     if (facts.input_is_console && !facts.output_is_console) {
@@ -195,6 +196,7 @@ class WindowsConsole : public SystemConsole {
   std::streambuf& questions() override {
     return questions_ != nullptr ? *questions_ : streams_.output();
   }
+  bool OutputIsTerminal() const override { return output_is_terminal_; }
   int FinishOutput() override {
     if (WideConsoleOutput* window = streams_.window_output()) {
       window->Finish();
@@ -232,6 +234,7 @@ class WindowsConsole : public SystemConsole {
   CrLfOutput lines_{stdout_};
   FdOutput stderr_;
   ConsoleStreams streams_;
+  const bool output_is_terminal_;
   // The console window's screen buffer, for the questions, when standard
   // output goes elsewhere.
   std::unique_ptr<ConsoleScreen> screen_;
