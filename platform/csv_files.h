@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/csv_files.cc.
 // How this platform's spreadsheets read a UTF-8 CSV file.
 #ifndef PLATFORM_CSV_FILES_H_
 #define PLATFORM_CSV_FILES_H_

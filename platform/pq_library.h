@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/pq_library.cc.
 // The system's PostgreSQL client library (libpq), loaded the first time a
 // register on a server is opened rather than when the program starts, so
 // that a run without one never pays for loading it (linked, it would add

@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/register_files.cc.
 // The files of a register kept between runs, as the platform names and
 // makes them. A register file is named on the command line in code page 949
 // and handed to SQLite in the spelling its library takes; a new one is made

@@ -1,3 +1,5 @@
+// Implemented per platform: platform/{posix,windows}/sqlite_library.cc;
+// FillApi is portable: platform/sqlite_api.cc.
 // The system's SQLite library, loaded the first time a register file is
 // opened rather than when the program starts, so that a run without one
 // never pays for loading it. Only the parts the register uses are declared,
@@ -54,6 +56,13 @@ struct Api {
   int (*column_bytes)(sqlite3_stmt* statement, int column);
   const unsigned char* (*column_text)(sqlite3_stmt* statement, int column);
 };
+
+/// Looks up a function of the loaded `library` by name; null where it has
+/// none.
+using FindFunction = void* (*)(void* library, const char* name);
+/// Fills `api` from `library` through `find` (portable, beside this header
+/// in sqlite_api.cc); false when one of the functions is missing.
+bool FillApi(void* library, FindFunction find, Api& api);
 
 /// The library, loaded on the first call and kept to the end of the run;
 /// null when this system has none, or it lacks one of the functions.

@@ -1,3 +1,4 @@
+// Implemented per platform: platform/{posix,windows}/wait_check.cc.
 // Whether a read or a write on a descriptor would wait: asked only while
 // someone watches for waits (platform/wait_watch.h), so that what must not
 // be held while the program waits is let go then and only then.

@@ -1,3 +1,4 @@
+// Portable: platform/wait_watch.cc.
 // The moments the program may wait on something outside it: a read of
 // standard input, which waits for input that has not come yet, and a write
 // to a pipe, a terminal or a device, which waits while the reader is behind.

@@ -20,10 +20,8 @@ namespace {
 // The library's name is its ABI's: the one the package depends on.
 constexpr char kLibrary[] = "libsqlite3.so.0";
 
-template <typename Pointer>
-bool Find(void* library, const char* name, Pointer& pointer) {
-  pointer = reinterpret_cast<Pointer>(dlsym(library, name));
-  return pointer != nullptr;
+void* FindSymbol(void* library, const char* name) {
+  return dlsym(library, name);
 }
 
 Api* LoadApi() {
@@ -31,32 +29,7 @@ Api* LoadApi() {
   void* const library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
   static Api api;
-  const bool found =
-      Find(library, "sqlite3_libversion_number", api.libversion_number) &&
-      Find(library, "sqlite3_open_v2", api.open_v2) &&
-      Find(library, "sqlite3_close", api.close) &&
-      Find(library, "sqlite3_extended_result_codes",
-           api.extended_result_codes) &&
-      Find(library, "sqlite3_busy_timeout", api.busy_timeout) &&
-      Find(library, "sqlite3_errmsg", api.errmsg) &&
-      Find(library, "sqlite3_db_readonly", api.db_readonly) &&
-      Find(library, "sqlite3_get_autocommit", api.get_autocommit) &&
-      Find(library, "sqlite3_changes", api.changes) &&
-      Find(library, "sqlite3_exec", api.exec) &&
-      Find(library, "sqlite3_prepare_v2", api.prepare_v2) &&
-      Find(library, "sqlite3_step", api.step) &&
-      Find(library, "sqlite3_reset", api.reset) &&
-      Find(library, "sqlite3_finalize", api.finalize) &&
-      Find(library, "sqlite3_bind_int64", api.bind_int64) &&
-      Find(library, "sqlite3_bind_double", api.bind_double) &&
-      Find(library, "sqlite3_bind_blob", api.bind_blob) &&
-      Find(library, "sqlite3_column_type", api.column_type) &&
-      Find(library, "sqlite3_column_int64", api.column_int64) &&
-      Find(library, "sqlite3_column_double", api.column_double) &&
-      Find(library, "sqlite3_column_blob", api.column_blob) &&
-      Find(library, "sqlite3_column_bytes", api.column_bytes) &&
-      Find(library, "sqlite3_column_text", api.column_text);
-  return found ? &api : nullptr;
+  return FillApi(library, FindSymbol, api) ? &api : nullptr;
 }
 
 }  // namespace
