@@ -21,16 +21,13 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 # wineg++ makes; only as system32/winsqlite3.dll of the prefix is it found
 # by LOAD_LIBRARY_SEARCH_SYSTEM32, so the program's own loading code loads
 # it. Installed once the prefix is up, before any test that needs it.
-# Its export list is winebuild's own format, which wineg++ knows by the
-# extension it is given here.
+# Its export list, in winebuild's own format, goes to winebuild directly.
 find_program(WINEGXX wineg++ REQUIRED)
 set(STAND_IN ${CMAKE_CURRENT_BINARY_DIR}/winsqlite3.dll.so)
-set(STAND_IN_EXPORTS ${CMAKE_CURRENT_BINARY_DIR}/winsqlite3.spec)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.exports
-               ${STAND_IN_EXPORTS} COPYONLY)
+set(STAND_IN_EXPORTS ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.exports)
 add_custom_command(OUTPUT ${STAND_IN}
   COMMAND ${WINEGXX} -shared -O2 -o ${CMAKE_CURRENT_BINARY_DIR}/winsqlite3.dll
-          ${STAND_IN_EXPORTS}
+          -Wb,-E,${STAND_IN_EXPORTS}
           ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.cc -lsqlite3
   DEPENDS ${STAND_IN_EXPORTS}
           ${CMAKE_CURRENT_SOURCE_DIR}/windows/winsqlite3.cc
