@@ -27,6 +27,7 @@
 
 #include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/file_name_speller.h"
 #include "platform/posix/file_rights.h"
 #include "platform/posix/signals.h"
@@ -106,28 +107,6 @@ SaveResult Failed(int error) {
 }
 
 SaveResult Refused(const char* reason) { return {SaveEnd::kFailed, reason}; }
-
-// Owns an open descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-
-  int get() const { return descriptor_; }
-  /// Closes it; the system's error number, or 0.
-  int Close() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return close(descriptor) == 0 ? 0 : errno;
-  }
-
- private:
-  int descriptor_;
-};
 
 // Writes what `write` makes through `sink`, the reserve's file or its
 // conversion, and on to the descriptor the file was opened on; gives the

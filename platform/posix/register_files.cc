@@ -7,25 +7,11 @@
 
 #include <cerrno>
 
+#include "platform/posix/descriptor.h"
 #include "platform/posix/file_name_speller.h"
 
 namespace register_files {
 namespace {
-
-// Closes the descriptor it holds.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  int get() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
 
 std::string FolderOf(const std::string& name) {
   const std::string::size_type slash = name.rfind('/');

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/descriptor_streams.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
 #include "platform/posix/signals.h"
@@ -20,22 +21,6 @@
 #include "platform/utf8_streams.h"
 
 namespace {
-
-// The process's controlling terminal, open for writing while this lasts;
-// descriptor() is -1 when there is none.
-class TerminalDevice {
- public:
-  TerminalDevice() = default;
-  TerminalDevice(const TerminalDevice&) = delete;
-  TerminalDevice& operator=(const TerminalDevice&) = delete;
-  ~TerminalDevice() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_ = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-};
 
 class PosixConsole : public SystemConsole {
  public:
@@ -63,10 +48,11 @@ class PosixConsole : public SystemConsole {
     terminal_ =
         std::make_unique<TerminalConsole>(*stdin_, *out, stderr_, facts);
     if (facts.input_is_terminal && !facts.output_is_terminal) {
-      tty_ = std::make_unique<TerminalDevice>();
+      tty_ = std::make_unique<Descriptor>(
+          open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
-    if (tty_ != nullptr && tty_->descriptor() >= 0) {
-      tty_out_ = std::make_unique<FdOutput>(tty_->descriptor());
+    if (tty_ != nullptr && tty_->get() >= 0) {
+      tty_out_ = std::make_unique<FdOutput>(tty_->get());
       questions_ =
           std::make_unique<TerminalConsole::Presented>(*tty_out_, true, facts);
     }
@@ -111,7 +97,7 @@ class PosixConsole : public SystemConsole {
   std::unique_ptr<TerminalConsole> terminal_;
   // The terminal the answers are typed at, for the questions, when standard
   // output goes elsewhere.
-  std::unique_ptr<TerminalDevice> tty_;
+  std::unique_ptr<Descriptor> tty_;
   std::unique_ptr<FdOutput> tty_out_;
   std::unique_ptr<TerminalConsole::Presented> questions_;
 };
