@@ -97,17 +97,14 @@ int DecodeKey(int lead, int (*next)()) {
 ReadAhead typed_keys(STDIN_FILENO);
 
 // The next byte typed. A resize, or going on after a stop, redraws the
-// question and waits on; Ctrl-C and a hang-up give up, which ends the
-// editor's line with nothing, even with keys still read ahead. The editor
-// draws the prompt after the menu looked at the flags: the wait sees a
-// signal that came meanwhile.
+// question first; Ctrl-C and a hang-up give up, which ends the editor's line
+// with nothing. The flags are looked at before every byte, so no key read
+// ahead outruns a signal, and any signal ends the wait for more keys: the
+// editor draws the prompt after the menu looked at the flags, and the wait
+// sees a signal that came meanwhile.
 int NextTypedByte() {
   for (;;) {
     if (InterruptPending() || HungUp()) return -1;
-    char byte = 0;
-    const ReadAhead::Got got = typed_keys.Next(byte);
-    if (got == ReadAhead::Got::kBytes) return static_cast<unsigned char>(byte);
-    if (got != ReadAhead::Got::kSignal) return -1;
     const bool continued = TakeContinue();
     const bool resized = TakeResize();
     if (continued) {
@@ -124,6 +121,10 @@ int NextTypedByte() {
       // next change of the line.
       Edit().rl_resize_terminal();
     }
+    char byte = 0;
+    const ReadAhead::Got got = typed_keys.Next(byte);
+    if (got == ReadAhead::Got::kBytes) return static_cast<unsigned char>(byte);
+    if (got != ReadAhead::Got::kSignal) return -1;
   }
 }
 
