@@ -23,7 +23,8 @@ class ReadAhead {
   /// What asking for bytes gave.
   enum class Got {
     kBytes,   ///< Bytes typed.
-    kEnd,     ///< The terminal gave nothing: Ctrl-D, or it has gone away.
+    kEnd,     ///< The terminal gave nothing: Ctrl-D in its own line editing,
+              ///< or it has gone away.
     kSignal,  ///< A signal ended the wait; nothing was taken.
     kFailed,  ///< The wait or the read failed; errno says why.
   };
