@@ -478,7 +478,7 @@ def pasted_run(program, top, paste):
 
 
 def first_line_apart(want, got):
-    """Where two texts part, line by line."""
+    """Where two texts first differ, line by line."""
     want_lines, got_lines = want.split("\n"), got.split("\n")
     for number, (wanted, shown) in enumerate(zip(want_lines, got_lines)):
         if wanted != shown:
