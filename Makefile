@@ -100,6 +100,7 @@ bench: all
 	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory \
 	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS)
 	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
+	python3 bench/paste_calls.py ./$(BUILD_DIR)/employee-manager --runs $(BENCH_RUNS)
 	python3 bench/server_job.py ./$(BUILD_DIR)/employee-manager --size $(BENCH_SERVER_SIZE) \
 	  --runs $(BENCH_RUNS)
 

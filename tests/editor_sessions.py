@@ -24,7 +24,12 @@ asked for it, and the screen is read with capture-pane:
   sane afterwards), and neither reaches the shell script that started it;
 - with unsaved changes q asks, n returns to the menu; a save as 사원목록.txt
   creates that UTF-8 name with the CP949 table; Ctrl-D then ends at once with
-  the closing text and status 0, with nothing on standard error.
+  the closing text and status 0, with nothing on standard error;
+- a whole session pasted at once with -i (two employees added, with a menu
+  choice that has more after it, a name longer than a name keeps and a bad
+  figure; a save, a deletion asked about and the unsaved-changes question)
+  shows the same screen, saves the same file and ends with the same status
+  as its answers typed one at a time, each once its question is asked.
 
 usage: editor_sessions.py PROGRAM
 """
@@ -124,6 +129,7 @@ MARK = "#"
 MENU_LINES = [line.rstrip() for line in harness.MENU.split("\n")[1:]]
 KIND = harness.KIND
 QUESTION = harness.QUESTION.rstrip()
+CLOSING = harness.CLOSING.rstrip()
 
 
 def add(tmux, name, figures="150"):
@@ -416,9 +422,98 @@ def signals(program, top):
     return failures
 
 
+# The pasted session: each answer, after the question it answers, which the
+# typed run waits for. What a question drops of its line (past the choice,
+# past the name's 9 bytes, after a bad figure) must never be the next line.
+PASTED = ((MENU_PROMPT, "1 more"), (KIND, "1"), ("이름:", "홍길동박순"),
+          ("주민번호:", "000000-0000000"), ("주소:", "서울 종로구"),
+          (harness.DATE, "2007 3 5"), ("기본 월급여(만원):", "15o"),
+          ("기본 월급여(만원):", "150"),
+          (MENU_PROMPT, "1"), (KIND, "1"), ("이름:", "이순신"),
+          ("주민번호:", "111111-1111111"), ("주소:", "부산"),
+          (harness.DATE, "2010 1 2"), ("기본 월급여(만원):", "200"),
+          (MENU_PROMPT, "5"), (harness.SAVE, FILE_NAME),
+          (MENU_PROMPT, "6"), ("삭제할 사원이름을 입력하세요 >>", "이순신"),
+          ("이 사원의 정보를 삭제하시겠습니까? (y/n)", "y"),
+          (MENU_PROMPT, "q"), (QUESTION, "y"))
+
+
+def pasted_run(program, top, paste):
+    """The PASTED session, pasted in one go or typed answer by answer: the
+    screen up to the closing text, the saved file and the status."""
+    folder = tempfile.mkdtemp(dir=top)
+    command = ("env -i PATH=%s HOME=%s TERM=screen %s -i 2>errors; "
+               "echo $? >status" %
+               (shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")),
+                shlex.quote(folder), shlex.quote(program)))
+    tmux = Tmux(folder, command)
+    try:
+        if paste:
+            tmux.wait_prompt(MENU_PROMPT)
+            answers = os.path.join(folder, "answers")
+            with open(answers, "w") as f:
+                f.write("".join(text + "\n" for _, text in PASTED))
+            # As a terminal pastes: every line break comes as Enter.
+            tmux.run("load-buffer", answers)
+            tmux.run("paste-buffer", "-d")
+        else:
+            for prompt, text in PASTED:
+                tmux.answer(prompt, text)
+        status_file = os.path.join(folder, "status")
+        tmux.wait("the run did not end",
+                  lambda: os.path.exists(status_file) and
+                  os.path.getsize(status_file) > 0)
+        with open(status_file) as f:
+            status = f.read().strip()
+        screen = tmux.capture("-S", "-")
+        with open(os.path.join(folder, FILE_NAME), "rb") as f:
+            saved = f.read()
+    finally:
+        tmux.close()
+    # Up to the closing text: tmux adds when the pane died after it.
+    closing = screen.find(CLOSING)
+    if closing >= 0:
+        screen = screen[:closing + len(CLOSING)]
+    return screen, saved.decode("cp949"), status
+
+
+def first_line_apart(want, got):
+    """Where two texts first differ, line by line."""
+    want_lines, got_lines = want.split("\n"), got.split("\n")
+    for number, (wanted, shown) in enumerate(zip(want_lines, got_lines)):
+        if wanted != shown:
+            return "line %d is %r, not %r" % (number + 1, shown, wanted)
+    return "%d lines, not %d" % (len(got_lines), len(want_lines))
+
+
+def pasted(program, top):
+    """A pasted session against the same answers typed one at a time."""
+    try:
+        typed = pasted_run(program, top, False)
+        at_once = pasted_run(program, top, True)
+    except (Failed, OSError) as failure:
+        return [failure]
+    failures = []
+    screen, saved, status = typed
+    rows = saved.split("\n")
+    if status != "0" or len(rows) != 4 or "홍길동박 " not in rows[1] or \
+            "이순신" not in rows[2] or not screen.endswith(CLOSING):
+        failures.append("typed one at a time: status %s, saved %r" %
+                        (status, rows))
+    for what, want, got in zip(("the screen", "the saved file", "the status"),
+                               typed, at_once):
+        if got != want:
+            failures.append("pasted at once, %s differs from typed: %s" %
+                            (what, first_line_apart(want, got)))
+    return failures
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     results = harness.Results()
+    if results.wanted("a pasted session"):
+        with tempfile.TemporaryDirectory() as folder:
+            results.case("a pasted session", pasted(program, folder))
     if results.wanted("signals"):
         with tempfile.TemporaryDirectory() as folder:
             results.case("signals", signals(program, folder))

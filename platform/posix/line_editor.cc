@@ -3,7 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -14,7 +13,8 @@
 
 #include "platform/posix/file_completion.h"
 #include "platform/posix/libedit.h"
-#include "platform/posix/paste_markers.h"
+#include "platform/posix/read_ahead.h"
+#include "platform/posix/signals.h"
 #include "platform/text_conversion.h"
 
 namespace {
@@ -90,61 +90,42 @@ int DecodeKey(int lead, int (*next)()) {
   return code;
 }
 
+// The keys typed, as much at a time as the terminal has, paste markers
+// taken out: the editor would take a marker for keys and store part of it.
+// Kept from one line to the next, since a paste holds the answers to the
+// questions after this one.
+ReadAhead typed_keys(STDIN_FILENO);
+
 // The next byte typed. A resize, or going on after a stop, redraws the
-// question and waits on; Ctrl-C and a hang-up give up, which ends the
-// editor's line with nothing. The editor draws the prompt after the menu
-// looked at the flags: the wait sees a signal that came meanwhile.
-int NextByte() {
-  for (;;) {
-    const Woken woken = WaitForInput(STDIN_FILENO);
-    if (woken == Woken::kFailed) return -1;
-    if (woken == Woken::kSignal) {
-      if (InterruptPending() || HungUp()) return -1;
-      const bool continued = TakeContinue();
-      const bool resized = TakeResize();
-      if (continued) {
-        // While stopped the terminal got the shell's settings back, and the
-        // shell may have written: the question is drawn again from the
-        // start of a row.
-        Edit().rl_deprep_terminal();
-        Edit().rl_prep_terminal(0);
-        Edit().rl_resize_terminal();
-        std::fputs("\r", *Edit().rl_outstream);
-        Edit().rl_forced_update_display();
-      } else if (resized) {
-        // As the editor's own handler does: the new width counts from the
-        // next change of the line.
-        Edit().rl_resize_terminal();
-      }
-      continue;
-    }
-    unsigned char byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got == 0 || errno != EINTR) return -1;
-  }
-}
-
-// The bytes typed with any paste markers taken out: the editor would take
-// a marker for keys and store part of it. What the markers' filter lets
-// through waits here to be taken a byte at a time.
-PasteMarkers paste_markers;
-char let_through[PasteMarkers::kLength];
-std::size_t let_through_count = 0;
-std::size_t let_through_taken = 0;
-
+// question first; Ctrl-C and a hang-up give up, which ends the editor's line
+// with nothing. The flags are looked at before every byte, so no key read
+// ahead outruns a signal, and any signal ends the wait for more keys: the
+// editor draws the prompt after the menu looked at the flags, and the wait
+// sees a signal that came meanwhile.
 int NextTypedByte() {
-  while (let_through_taken == let_through_count) {
-    const int byte = NextByte();
-    if (byte < 0) {
-      paste_markers.Reset();
-      return -1;
+  for (;;) {
+    if (InterruptPending() || HungUp()) return -1;
+    const bool continued = TakeContinue();
+    const bool resized = TakeResize();
+    if (continued) {
+      // While stopped the terminal got the shell's settings back, and the
+      // shell may have written: the question is drawn again from the start
+      // of a row.
+      Edit().rl_deprep_terminal();
+      Edit().rl_prep_terminal(0);
+      Edit().rl_resize_terminal();
+      std::fputs("\r", *Edit().rl_outstream);
+      Edit().rl_forced_update_display();
+    } else if (resized) {
+      // As the editor's own handler does: the new width counts from the
+      // next change of the line.
+      Edit().rl_resize_terminal();
     }
-    let_through_count =
-        paste_markers.Take(static_cast<char>(byte), let_through);
-    let_through_taken = 0;
+    char byte = 0;
+    const ReadAhead::Got got = typed_keys.Next(byte);
+    if (got == ReadAhead::Got::kBytes) return static_cast<unsigned char>(byte);
+    if (got != ReadAhead::Got::kSignal) return -1;
   }
-  return static_cast<unsigned char>(let_through[let_through_taken++]);
 }
 
 // Under a limit, a character typed as text first reaches the editor as

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -52,6 +53,7 @@ constexpr std::size_t kMostCleanups = 4;
 SignalCleanup cleanups[kMostCleanups] = {};
 volatile std::sig_atomic_t cleanup_count = 0;
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupt_count = 0;
 volatile std::sig_atomic_t hung_up = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
@@ -100,6 +102,7 @@ void Wake() {
 
 void NoteInterrupt(int) {
   interrupted = 1;
+  interrupt_count = interrupt_count == SIG_ATOMIC_MAX ? 0 : interrupt_count + 1;
   Wake();
 }
 void NoteHangUp(int) {
@@ -186,6 +189,8 @@ bool AddSignalCleanup(SignalCleanup cleanup) {
 bool TakeInterrupt() { return TakeFlag(interrupted); }
 
 bool InterruptPending() { return interrupted != 0; }
+
+std::sig_atomic_t InterruptCount() { return interrupt_count; }
 
 bool HungUp() { return hung_up != 0; }
 

@@ -25,6 +25,8 @@
 
 #include <signal.h>
 
+#include <csignal>
+
 /// Installs the handlers; `at_terminal` when standard input is a terminal.
 void SetUpSignals(bool at_terminal);
 
@@ -40,6 +42,10 @@ bool TakeInterrupt();
 
 /// True when SIGINT has come at a terminal and not yet been taken.
 bool InterruptPending();
+
+/// How many times SIGINT has come at a terminal, counting round at
+/// SIG_ATOMIC_MAX; taking or forgetting an interrupt leaves it as it is.
+std::sig_atomic_t InterruptCount();
 
 /// True once SIGHUP has come at a terminal: it has hung up, even if it can
 /// still be read.

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -46,22 +45,18 @@ int TerminalInput::underflow() {
   for (;;) {
     if (HungUp()) return Stop(InputStop::kError, EIO);
     if (TakeInterrupt()) return Stop(InputStop::kInterrupted, 0);
-    const Woken woken = WaitForInput(descriptor_);
-    if (woken == Woken::kFailed) return Stop(InputStop::kError, errno);
-    if (woken == Woken::kSignal) continue;
-    char* const read_into = buffer_ + PasteMarkers::kLength;
-    const ssize_t got =
-        read(descriptor_, read_into, sizeof buffer_ - PasteMarkers::kLength);
-    if (got > 0) {
-      std::size_t kept = 0;
-      for (ssize_t i = 0; i < got; ++i) {
-        kept += paste_markers_.Take(read_into[i], buffer_ + kept);
-      }
-      if (kept == 0) continue;
-      setg(buffer_, buffer_, buffer_ + kept);
-      return traits_type::to_int_type(*gptr());
+    char* begin = nullptr;
+    char* end = nullptr;
+    switch (typed_.NextPiece(begin, end)) {
+      case ReadAhead::Got::kBytes:
+        setg(begin, begin, end);
+        return traits_type::to_int_type(*gptr());
+      case ReadAhead::Got::kEnd:
+        return StopAtNothingRead(typed_.descriptor());
+      case ReadAhead::Got::kSignal:
+        continue;
+      case ReadAhead::Got::kFailed:
+        return Stop(InputStop::kError, errno);
     }
-    if (got == 0) return StopAtNothingRead(descriptor_);
-    if (errno != EINTR) return Stop(InputStop::kError, errno);
   }
 }

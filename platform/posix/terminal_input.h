@@ -7,7 +7,7 @@
 #define PLATFORM_POSIX_TERMINAL_INPUT_H_
 
 #include "platform/input_source.h"
-#include "platform/posix/paste_markers.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/signals.h"
 
 /// The system's error number when the terminal on `descriptor` has hung up
@@ -36,21 +36,17 @@ class TypedInput : public InputSource {
   StickyStop stop_;
 };
 
-/// Lines as the terminal's own line editing hands them over, read(2) at a
-/// time from `descriptor`, with any paste markers taken out.
+/// Lines as the terminal's own line editing hands them over, as much as it
+/// has at a time from `descriptor`, with any paste markers taken out.
 class TerminalInput : public TypedInput {
  public:
-  explicit TerminalInput(int descriptor) : descriptor_(descriptor) {}
+  explicit TerminalInput(int descriptor) : typed_(descriptor) {}
 
  protected:
   int underflow() override;
 
  private:
-  int descriptor_;
-  PasteMarkers paste_markers_;
-  // Read in after room for what the markers' filter holds back, so the
-  // bytes it lets through never overtake those still to be filtered.
-  char buffer_[PasteMarkers::kLength + 4096];
+  ReadAhead typed_;
 };
 
 #endif  // PLATFORM_POSIX_TERMINAL_INPUT_H_
