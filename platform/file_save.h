@@ -28,8 +28,8 @@ struct SaveResult {
   /// For kFailed: the reason for the system's error number
   /// (platform/system_errors.h) or one of the program's own reasons for
   /// refusing a save (platform/messages.h); for kReplacedInDoubt, the
-  /// system's reason. Told in the language of the messages; lasts as long
-  /// as the program.
+  /// system's reason. Told in the language of the messages; lasts until
+  /// the next save.
   const char* reason;
 };
 

@@ -5,8 +5,8 @@
 #ifndef PLATFORM_SYSTEM_ERRORS_H_
 #define PLATFORM_SYSTEM_ERRORS_H_
 
-/// The reason for the C library's error number `error`; lasts as long as
-/// the program.
+/// The reason for the C library's error number `error`; the system's own
+/// text may last only until the next call, as std::strerror's does.
 const char* SystemErrorText(int error);
 
 #endif  // PLATFORM_SYSTEM_ERRORS_H_
