@@ -74,6 +74,12 @@ add_test(NAME msys_pty
           --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:pty_pipes> ${EXE})
 list(APPEND WINDOWS_TESTS msys_pty)
 
+# The messages in the display language wine takes from the locale.
+add_test(NAME messages
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/messages.py
+          --windows --wrapper "${WINE_WRAPPER}" ${EXE})
+list(APPEND WINDOWS_TESTS messages)
+
 # A program that faults, run as the others are: its crash must fail the run.
 add_executable(crash ${CMAKE_CURRENT_SOURCE_DIR}/windows/crash.cc)
 add_test(NAME windows_crash
