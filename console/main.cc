@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
       status = kExitFailure;
     }
     if (write_error != 0) {
-      status = Fail(err, Message::kCannotWriteOutput,
-                    SystemErrorText(write_error));
+      status =
+          Fail(err, Message::kCannotWriteOutput, SystemErrorText(write_error));
     }
     return status;
   } catch (const std::exception& error) {

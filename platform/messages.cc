@@ -93,9 +93,11 @@ constexpr MessageTexts kTexts[] = {
      "; 변경 {1}건을 기록하지 못했습니다"},
     {Message::kCannotReadRegister, "cannot read '{1}': {2}",
      "'{1}' 명부를 읽지 못했습니다: {2}"},
-    {Message::kCannotLoad, "cannot load {1}", "{1} 라이브러리를 불러오지 못했습니다"},
-    {Message::kSqliteTooOld, "{1} is SQLite {2}, older than the 3.23 a "
-                             "register needs",
+    {Message::kCannotLoad, "cannot load {1}",
+     "{1} 라이브러리를 불러오지 못했습니다"},
+    {Message::kSqliteTooOld,
+     "{1} is SQLite {2}, older than the 3.23 a "
+     "register needs",
      "{1} 라이브러리는 SQLite {2}로, 명부에 필요한 3.23보다 오래되었습니다"},
     {Message::kCreateHint, "{1} (--create makes a new register)",
      "{1} (--create로 새 명부를 만들 수 있습니다)"},

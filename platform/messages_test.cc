@@ -30,8 +30,7 @@ std::vector<std::string> Placeholders(const char* text) {
 // not ASCII, as any Korean text does.
 bool IsKoreanCp949(const char* text) {
   bool korean = false;
-  for (const unsigned char* byte =
-           reinterpret_cast<const unsigned char*>(text);
+  for (const unsigned char* byte = reinterpret_cast<const unsigned char*>(text);
        *byte != '\0'; ++byte) {
     if (*byte < 0x80) continue;
     if (!cp949::IsLeadByte(byte[0]) || !cp949::IsTrailByte(byte[1])) {

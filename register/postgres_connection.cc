@@ -158,8 +158,8 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
       const bool usable = api->result_status(schema.get()) == pq::kTuplesOk &&
                           api->ntuples(schema.get()) == 1 &&
                           api->getisnull(schema.get(), 0, 0) == 0;
-      refusal = Text(usable ? Message::kNoServerRegister
-                            : Message::kNoUsableSchema);
+      refusal =
+          Text(usable ? Message::kNoServerRegister : Message::kNoUsableSchema);
     } else {
       opened->Failed(version.get());
       refusal = opened->reason_;

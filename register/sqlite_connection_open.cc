@@ -127,9 +127,9 @@ bool CheckHeader(const std::string& name, bool create, const sqlite::Api& api,
     got = register_files::ReadStart(name, header, sizeof header, error);
   }
   if (!got) {
-    refusal = error == ENOENT ? MessageWith(Message::kCreateHint,
-                                            {SystemErrorText(error)})
-                              : SystemErrorText(error);
+    refusal = error == ENOENT
+                  ? MessageWith(Message::kCreateHint, {SystemErrorText(error)})
+                  : SystemErrorText(error);
     return false;
   }
   if (*got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
@@ -164,10 +164,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
   }
   const int version = api->libversion_number();
   if (version < sqlite::kOldestVersion) {
-    refusal = MessageWith(Message::kSqliteTooOld,
-                          {sqlite::LibraryName(),
-                           std::to_string(version / 1000000) + "." +
-                               std::to_string(version / 1000 % 1000)});
+    refusal = MessageWith(
+        Message::kSqliteTooOld,
+        {sqlite::LibraryName(), std::to_string(version / 1000000) + "." +
+                                    std::to_string(version / 1000 % 1000)});
     return nullptr;
   }
   if (!CheckHeader(name, create, *api, refusal)) return nullptr;

@@ -40,7 +40,8 @@ const char* KeepRights(int file, const struct stat& old, const char* path,
   bool owner_kept = made.st_uid == old.st_uid;
   bool group_kept = made.st_gid == old.st_gid;
   if (geteuid() == 0 && !(owner_kept && group_kept)) {
-    if (fchown(file, old.st_uid, old.st_gid) != 0) return SystemErrorText(errno);
+    if (fchown(file, old.st_uid, old.st_gid) != 0)
+      return SystemErrorText(errno);
     owner_kept = group_kept = true;
   } else if (!group_kept) {
     group_kept = fchown(file, static_cast<uid_t>(-1), old.st_gid) == 0;

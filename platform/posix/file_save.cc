@@ -28,10 +28,10 @@
 #include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
 #include "platform/messages.h"
-#include "platform/system_errors.h"
 #include "platform/posix/file_name_speller.h"
 #include "platform/posix/file_rights.h"
 #include "platform/posix/signals.h"
+#include "platform/system_errors.h"
 #include "platform/utf8_streams.h"
 
 namespace {

@@ -97,9 +97,7 @@ class PosixConsole : public SystemConsole {
     return arguments;
   }
   NameSpelling FileNames() const override { return encoding_.file_names; }
-  const char* NotUtf8() const override {
-    return Text(Message::kNotUtf8Posix);
-  }
+  const char* NotUtf8() const override { return Text(Message::kNotUtf8Posix); }
 
  private:
   const UserEncoding encoding_;

@@ -50,8 +50,7 @@ TEST_F(SystemErrorsTest, KoreanForTheErrorsARunMeets) {
       {ENOMEM, Message::kOutOfMemory},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(SystemErrorText(c.error),
-                 TextIn(Language::kKorean, c.message))
+    EXPECT_STREQ(SystemErrorText(c.error), TextIn(Language::kKorean, c.message))
         << std::strerror(c.error);
   }
   EXPECT_STREQ(SystemErrorText(ENOTSOCK), std::strerror(ENOTSOCK));

@@ -46,8 +46,7 @@ TEST_F(SystemErrorsTest, KoreanForTheErrorsARunMeets) {
       {ENOMEM, Message::kOutOfMemory},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(SystemErrorText(c.error),
-                 TextIn(Language::kKorean, c.message))
+    EXPECT_STREQ(SystemErrorText(c.error), TextIn(Language::kKorean, c.message))
         << std::strerror(c.error);
   }
   EXPECT_STREQ(SystemErrorText(EDOM), std::strerror(EDOM));
