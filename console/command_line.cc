@@ -1,11 +1,14 @@
 #include "console/command_line.h"
 
+#include <initializer_list>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/version.h"
 #include "platform/help_texts.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -86,10 +89,11 @@ constexpr LongOption kLongOptions[] = {
     {"verbose", OptionKind::kVerbose, false},
 };
 
-CommandLine Refuse(std::string complaint) {
+CommandLine Refuse(Message complaint,
+                   std::initializer_list<std::string_view> arguments = {}) {
   CommandLine refused;
   refused.action = CommandLineAction::kRefuse;
-  refused.complaint = std::move(complaint);
+  refused.complaint = MessageWith(complaint, arguments);
   return refused;
 }
 
@@ -139,21 +143,20 @@ class Reader {
       }
     }
     if (matches.empty()) {
-      return Refuse("unrecognized option '" + argument + "'");
+      return Refuse(Message::kUnrecognizedOption, {argument});
     }
     if (matches.size() > 1) {
-      std::string complaint =
-          "option '" + argument + "' is ambiguous; possibilities:";
+      std::string possibilities;
       for (const LongOption* option : matches) {
-        complaint += " '--" + std::string(option->name) + "'";
+        possibilities += " '--" + std::string(option->name) + "'";
       }
-      return Refuse(complaint);
+      return Refuse(Message::kAmbiguousOption, {argument, possibilities});
     }
     const LongOption& option = *matches.front();
     const std::string full = "--" + std::string(option.name);
     if (!option.takes_argument) {
       if (name.size() != body.size()) {
-        return Refuse("option '" + full + "' doesn't allow an argument");
+        return Refuse(Message::kNoArgumentAllowed, {full});
       }
       return Apply(option.kind, {});
     }
@@ -161,7 +164,7 @@ class Reader {
       return Apply(option.kind, std::string(body.substr(name.size() + 1)));
     }
     if (next_ == arguments_.size()) {
-      return Refuse("option '" + full + "' requires an argument");
+      return Refuse(Message::kArgumentRequired, {full});
     }
     return Apply(option.kind, arguments_[next_++]);
   }
@@ -188,12 +191,12 @@ class Reader {
             return Apply(OptionKind::kDatabase, argument.substr(letter + 1));
           }
           if (next_ == arguments_.size()) {
-            return Refuse("option requires an argument -- 'd'");
+            return Refuse(Message::kShortArgumentRequired, {"d"});
           }
           return Apply(OptionKind::kDatabase, arguments_[next_++]);
         default:
-          return Refuse(std::string("invalid option -- '") + argument[letter] +
-                        "'");
+          return Refuse(Message::kInvalidOption,
+                        {std::string_view(&argument[letter], 1)});
       }
       if (decided) return decided;
     }
@@ -221,8 +224,7 @@ class Reader {
         break;
       case OptionKind::kExport:
         if (value != "csv") {
-          return Refuse("invalid argument '" + value +
-                        "' for '--export' (the one format is 'csv')");
+          return Refuse(Message::kInvalidExportFormat, {value});
         }
         export_ = true;
         break;
@@ -241,26 +243,25 @@ class Reader {
   CommandLine Finish() {
     for (const std::string* operand : operands_) databases_.push_back(*operand);
     if (databases_.size() > 1) {
-      return Refuse("more than one register file: '" + databases_[0] +
-                    "' and '" + databases_[1] + "'");
+      return Refuse(Message::kTwoRegisterFiles, {databases_[0], databases_[1]});
     }
     CommandLine session;
     if (!databases_.empty()) session.database = databases_.front();
     if (session.database && server_) {
-      return Refuse("a register file and '--server' do not go together");
+      return Refuse(Message::kFileAndServer);
     }
     session.server = server_;
     session.create = create_;
     const bool kept = session.database || session.server;
     if (create_ && !kept) {
-      return Refuse("option '--create' needs a register file (-d FILE)");
+      return Refuse(Message::kCreateNeedsRegister);
     }
     if (export_ && !kept) {
-      return Refuse("option '--export' needs a register file (-d FILE)");
+      return Refuse(Message::kExportNeedsRegister);
     }
     // A register made only to be exported would hold nothing.
     if (export_ && create_) {
-      return Refuse("options '--export' and '--create' do not go together");
+      return Refuse(Message::kExportAndCreate);
     }
     session.export_csv = export_;
     session.interactive = interactive_;
@@ -296,9 +297,9 @@ std::optional<int> AnswerCommandLine(const CommandLine& command_line,
     case CommandLineAction::kRunSession:
       return std::nullopt;
     case CommandLineAction::kRefuse:
-      err << kProgramName << ": " << command_line.complaint << "\nTry '"
-          << kProgramName << " --help' for more information.\n"
-          << std::flush;
+      err << kProgramName << ": " << command_line.complaint << '\n';
+      PutMessage(err, Message::kTryHelp, {kProgramName});
+      err << '\n' << std::flush;
       return kExitBadCommandLine;
     case CommandLineAction::kShowHelp:
       out << kHelp << kScriptExample << kPipeRule << kHelpAfterExample

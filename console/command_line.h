@@ -20,8 +20,8 @@ enum class CommandLineAction { kRunSession, kShowHelp, kShowVersion, kRefuse };
 /// The command line as read: an action and, to refuse, the reason.
 struct CommandLine {
   CommandLineAction action = CommandLineAction::kRunSession;
-  /// For kRefuse, the complaint without the program's name, e.g.
-  /// "invalid option -- 'x'".
+  /// For kRefuse, the complaint without the program's name, in the
+  /// language of the messages, e.g. "invalid option -- 'x'".
   std::string complaint;
   /// The register file to work on, as typed (CP949); empty for none.
   std::optional<std::string> database;

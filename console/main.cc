@@ -4,7 +4,6 @@
 // through and, for a script, whether everything it asked for was done; a
 // person at a terminal has seen every message, and q gives 0 there.
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -19,8 +18,11 @@
 #include "platform/csv_files.h"
 #include "platform/descriptor_streams.h"
 #include "platform/file_save.h"
+#include "platform/message_language.h"
+#include "platform/messages.h"
 #include "platform/register_files.h"
 #include "platform/system_console.h"
+#include "platform/system_errors.h"
 #include "register/csv_export.h"
 #include "register/employee_manager.h"
 #include "register/memory_store.h"
@@ -32,15 +34,15 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
-int Fail(std::ostream& err, const char* what, const char* why) {
-  err << kProgramName << ": " << what << ": " << why << '\n';
+int Fail(std::ostream& err, Message what, const char* why) {
+  err << kProgramName << ": " << Text(what) << ": " << why << '\n';
   return kExitFailure;
 }
 
 // Reading never fails with EILSEQ: it is the console's word for bytes that
 // are not in the encoding the user's system names.
 const char* DescribeReadError(const SystemConsole& console, int error) {
-  return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
+  return error == EILSEQ ? console.NotUtf8() : SystemErrorText(error);
 }
 
 // The register on the server the command line names, opened; null, told
@@ -53,8 +55,9 @@ std::unique_ptr<SqlStore> OpenServerRegister(const CommandLine& command_line,
   std::unique_ptr<PostgresConnection> connection =
       PostgresConnection::Open(conninfo, command_line.create, refusal);
   if (!connection) {
-    err << kProgramName
-        << ": cannot open the register on the server: " << refusal << '\n';
+    err << kProgramName << ": ";
+    PutMessage(err, Message::kCannotOpenServerRegister, {refusal});
+    err << '\n';
     return nullptr;
   }
   return std::make_unique<SqlStore>(std::move(connection), conninfo, err,
@@ -70,13 +73,14 @@ std::unique_ptr<SqlStore> OpenRegister(const CommandLine& command_line,
   const std::string& typed = *command_line.database;
   const std::optional<std::string> name =
       register_files::SystemName(typed, console.FileNames());
-  std::string refusal = save_reason::kInvalidName;
+  std::string refusal = Text(Message::kInvalidName);
   std::unique_ptr<SqliteConnection> connection;
   if (name)
     connection = SqliteConnection::Open(*name, command_line.create, refusal);
   if (!connection) {
-    err << kProgramName << ": cannot open register '" << typed
-        << "': " << refusal << '\n';
+    err << kProgramName << ": ";
+    PutMessage(err, Message::kCannotOpenRegister, {typed, refusal});
+    err << '\n';
     return nullptr;
   }
   return std::make_unique<SqlStore>(std::move(connection), typed, err,
@@ -94,8 +98,8 @@ int ExportRegister(SqlStore& store, std::ostream& err) {
   }
   raw.pubsync();
   if (raw.ErrorNumber() != 0) {
-    return Fail(err, "cannot write standard output",
-                std::strerror(raw.ErrorNumber()));
+    return Fail(err, Message::kCannotWriteOutput,
+                SystemErrorText(raw.ErrorNumber()));
   }
   return whole ? 0 : kExitFailure;
 }
@@ -104,6 +108,9 @@ int ExportRegister(SqlStore& store, std::ostream& err) {
 
 int main(int argc, char** argv) {
   try {
+    // Decided before anything can be told, the command line's complaints
+    // among them.
+    UseLanguage(UserLanguage());
     const std::unique_ptr<SystemConsole> console = OpenSystemConsole();
     PrepareSaves();
     // Written at once, as standard error always is.
@@ -150,14 +157,14 @@ int main(int argc, char** argv) {
     const int write_error = console->FinishOutput();
     int status = answered.value_or(0);
     if (read_error != 0) {
-      status = Fail(err, "cannot read standard input",
+      status = Fail(err, Message::kCannotReadInput,
                     DescribeReadError(*console, read_error));
     } else if (undone) {
       status = kExitFailure;
     }
     if (write_error != 0) {
       status =
-          Fail(err, "cannot write standard output", std::strerror(write_error));
+          Fail(err, Message::kCannotWriteOutput, SystemErrorText(write_error));
     }
     return status;
   } catch (const std::exception& error) {

@@ -1,7 +1,6 @@
 // Menu option 5: writes the register's table to a file the user names.
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -10,15 +9,13 @@
 #include "input/answer_sizes.h"
 #include "platform/control_shown.h"
 #include "platform/file_save.h"
+#include "platform/messages.h"
 #include "platform/saved_file.h"
+#include "platform/system_errors.h"
 #include "register/employee_manager.h"
 
 namespace {
 
-// A table saved over the register file, or one of the files SQLite keeps
-// beside it, would destroy the register.
-constexpr char kOpenRegister[] = "is the open register's file";
-constexpr char kRegisterUnread[] = "the register could not be read";
 constexpr char kReplaceQuestion[] =
     "같은 이름의 파일이 이미 있습니다. 바꾸시겠습니까? (y/n) ";
 
@@ -28,6 +25,21 @@ void EchoName(std::ostream& out, const char* name) {
   for (const char* byte = name; *byte != '\0'; ++byte) {
     out.put(IsControlByte(static_cast<unsigned char>(*byte)) ? '?' : *byte);
   }
+}
+
+// A complaint about the file `name` on `err`, its reason `reason`; it takes
+// no memory, so a save can be told failed after memory has run out.
+void TellAboutFile(std::ostream& err, Message message, const char* name,
+                   const char* reason) {
+  err << kProgramName << ": ";
+  PutText(err, Text(message), [name, reason](std::ostream& out, int number) {
+    if (number == 1) {
+      EchoName(out, name);
+    } else {
+      out << reason;
+    }
+  });
+  err << '\n' << std::flush;
 }
 
 }  // namespace
@@ -50,7 +62,7 @@ void EmployeeManager::SaveEmployees() {
                               Question::kFileName)) {
     return;
   }
-  SaveResult result{SaveEnd::kFailed, std::strerror(ENAMETOOLONG)};
+  SaveResult result{SaveEnd::kFailed, SystemErrorText(ENAMETOOLONG)};
   // The table read ahead, where reading can fail, and the employees it
   // holds; one capture, so that the writer below fits std::function's own
   // room and takes no memory.
@@ -59,9 +71,11 @@ void EmployeeManager::SaveEmployees() {
     std::int64_t rows = 0;
   } table;
   if (consoleIn.LineHadReplacement()) {
-    result.reason = save_reason::kInvalidName;
+    result.reason = Text(Message::kInvalidName);
   } else if (store.HoldsFile(fileName.get(), fileNameSpelling)) {
-    result.reason = kOpenRegister;
+    // A table saved over the register file, or one of the files SQLite
+    // keeps beside it, would destroy the register.
+    result.reason = Text(Message::kIsOpenRegister);
   } else if (!consoleIn.LineWasCut()) {
     if (asksBeforeLoss && consoleIn.Interactive() &&
         FileNameTaken(fileName.get(), fileNameSpelling) &&
@@ -77,7 +91,7 @@ void EmployeeManager::SaveEmployees() {
       table.text = whole.str();
     }
     if (!read) {
-      result.reason = kRegisterUnread;
+      result.reason = Text(Message::kRegisterUnread);
     } else {
       result = SaveFile(fileName.get(), fileNameSpelling,
                         [this, &table](std::ostream& file) {
@@ -103,18 +117,13 @@ void EmployeeManager::SaveEmployees() {
   }
   if (result.end == SaveEnd::kReplacedInDoubt) {
     somethingUndone = true;
-    consoleErr << kProgramName << ": saved '";
-    EchoName(consoleErr, fileName.get());
-    consoleErr << "', but the system reported an error while making it "
-                  "durable: "
-               << result.reason << '\n'
-               << std::flush;
+    TellAboutFile(consoleErr, Message::kSavedInDoubt, fileName.get(),
+                  result.reason);
     return;
   }
   if (result.end != SaveEnd::kFailed) return;
   somethingUndone = true;
   consoleOut << "파일을 저장하지 못했습니다. \n" << std::flush;
-  consoleErr << kProgramName << ": cannot save '";
-  EchoName(consoleErr, fileName.get());
-  consoleErr << "': " << result.reason << '\n' << std::flush;
+  TellAboutFile(consoleErr, Message::kCannotSave, fileName.get(),
+                result.reason);
 }

@@ -25,24 +25,13 @@ enum class SaveEnd {
 /// How a save ended and, when it failed, why.
 struct SaveResult {
   SaveEnd end;
-  /// For kFailed: the system's text for its error number, or one of the
-  /// reasons below; for kReplacedInDoubt, the system's text. Lasts until
+  /// For kFailed: the reason for the system's error number
+  /// (platform/system_errors.h) or one of the program's own reasons for
+  /// refusing a save (platform/messages.h); for kReplacedInDoubt, the
+  /// system's reason. Told in the language of the messages; lasts until
   /// the next save.
   const char* reason;
 };
-
-/// The program's own reasons for refusing a save.
-namespace save_reason {
-inline constexpr char kFolderNotWritable[] = "folder not writable";
-inline constexpr char kStandardInput[] = "is standard input";
-inline constexpr char kGroupNotKept[] = "group cannot be kept";
-inline constexpr char kRightsNotKept[] = "access rights cannot be kept";
-inline constexpr char kOtherLinks[] = "has other links";
-inline constexpr char kInvalidName[] = "not a valid file name";
-inline constexpr char kInUse[] = "still in use by another program";
-inline constexpr char kPlantedLink[] =
-    "a link another user made in a sticky folder";
-}  // namespace save_reason
 
 /// The program's standard output and error as the dialogues write them: a
 /// name that is one of these streams is written through it.

@@ -8,6 +8,8 @@
 #ifndef PLATFORM_PQ_LIBRARY_H_
 #define PLATFORM_PQ_LIBRARY_H_
 
+#include <string>
+
 struct pg_conn;
 struct pg_result;
 using PGconn = pg_conn;
@@ -74,8 +76,8 @@ struct Api {
 /// The library, loaded on the first call and kept to the end of the run;
 /// null when this system has none, or it lacks one of the functions.
 const Api* Load();
-/// Why Load() gave null, for messages.
-const char* LoadFailure();
+/// Why Load() gave null, for messages, in their language.
+std::string LoadFailure();
 
 }  // namespace pq
 

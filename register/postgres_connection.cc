@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/messages.h"
+#include "platform/system_errors.h"
 #include "register/sql_schema.h"
 
 namespace {
@@ -109,7 +111,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
       api->conninfo_parse(conninfo.c_str(), &error), ConninfoFreer{api});
   if (error != nullptr) api->freemem(error);
   if (!options) {
-    refusal = "not a libpq connection string or URI";
+    refusal = Text(Message::kNotConninfo);
     return nullptr;
   }
   bool timed = std::getenv("PGCONNECT_TIMEOUT") != nullptr;
@@ -117,9 +119,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
        option->keyword != nullptr; ++option) {
     if (option->val == nullptr || option->val[0] == '\0') continue;
     if (std::strcmp(option->keyword, "password") == 0) {
-      refusal =
-          "a password in --server is seen by every user of this machine; "
-          "put it in ~/.pgpass (or the file PGPASSFILE names) instead";
+      refusal = Text(Message::kPasswordInServer);
       return nullptr;
     }
     if (std::strcmp(option->keyword, "connect_timeout") == 0) timed = true;
@@ -130,7 +130,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
                           timed ? nullptr : kConnectTimeout, nullptr};
   PGconn* const connection = api->connectdb_params(keywords, values, 1);
   if (connection == nullptr) {
-    refusal = std::strerror(ENOMEM);
+    refusal = SystemErrorText(ENOMEM);
     return nullptr;
   }
   // The constructor is the connection's own, so make_unique cannot call it.
@@ -158,10 +158,8 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
       const bool usable = api->result_status(schema.get()) == pq::kTuplesOk &&
                           api->ntuples(schema.get()) == 1 &&
                           api->getisnull(schema.get(), 0, 0) == 0;
-      refusal = usable ? "no employee register in this database "
-                         "(--create makes one)"
-                       : "no schema of the search path may be used by this "
-                         "user (its owner grants USAGE on it)";
+      refusal =
+          Text(usable ? Message::kNoServerRegister : Message::kNoUsableSchema);
     } else {
       opened->Failed(version.get());
       refusal = opened->reason_;
@@ -172,16 +170,15 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(
                         ? std::atoi(api->getvalue(version.get(), 0, 0))
                         : 0;
   if (found > sql_schema::kPostgresVersion) {
-    refusal = "made by a newer employee-manager (register version " +
-              std::to_string(found) + ")";
+    refusal = MessageWith(Message::kNewerRegister, {std::to_string(found)});
     return nullptr;
   }
   if (found != sql_schema::kPostgresVersion) {
-    refusal = "not an employee register (no register version)";
+    refusal = Text(Message::kNoRegisterVersion);
     return nullptr;
   }
   if (!opened->PrepareAll()) {
-    refusal = "not an employee register (" + opened->reason_ + ")";
+    refusal = MessageWith(Message::kNotRegisterBecause, {opened->reason_});
     return nullptr;
   }
   return opened;
@@ -371,9 +368,7 @@ PostgresConnection::Restart PostgresConnection::StartOverOnce() {
       return MustStartOver(again.get()) ? Restart::kAgain : Restart::kFailed;
     }
     if (std::atoll(api_.cmd_tuples(again.get())) != run.changes) {
-      reason_ =
-          "another clerk's change came between; the changes were run "
-          "again and no longer did the same";
+      reason_ = Text(Message::kReplayDiffered);
       return Restart::kFailed;
     }
   }
@@ -389,7 +384,7 @@ bool PostgresConnection::Commit() {
   const Transaction committed = transaction_;
   // A transaction that failed ends at COMMIT as one taken back.
   if (api_.transaction_status(db_) == kTransactionInError) {
-    reason_ = "the transaction failed";
+    reason_ = Text(Message::kTransactionFailed);
     Rollback();
     return false;
   }
@@ -408,11 +403,7 @@ bool PostgresConnection::Commit() {
       return false;
     }
     if (broken && !Reconnect()) {
-      reason_ =
-          "the connection was lost while the changes were committed, "
-          "and the server cannot be reached to tell whether they were "
-          "kept: " +
-          reason_;
+      reason_ = MessageWith(Message::kCommitInDoubt, {reason_});
       End();
       return false;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/messages.h"
+
 namespace {
 
 constexpr int kKindRegular = 1;
@@ -148,16 +150,19 @@ void SqlStore::TakeBack(std::int64_t changes, const std::string& reason) {
   in_group_ = false;
   lost_ += pending_;
   pending_ = 0;
-  errors_ << program_name_ << ": cannot write '" << shown_name_
-          << "': " << reason;
-  if (changes > 1) errors_ << "; " << changes << " changes were not kept";
+  errors_ << program_name_ << ": ";
+  PutMessage(errors_, Message::kCannotWriteRegister, {shown_name_, reason});
+  if (changes > 1) {
+    PutMessage(errors_, Message::kChangesNotKept, {std::to_string(changes)});
+  }
   errors_ << '\n' << std::flush;
 }
 
 void SqlStore::TellReadFailure() {
-  errors_ << program_name_ << ": cannot read '" << shown_name_
-          << "': " << sql_.Reason() << '\n'
-          << std::flush;
+  errors_ << program_name_ << ": ";
+  PutMessage(errors_, Message::kCannotReadRegister,
+             {shown_name_, sql_.Reason()});
+  errors_ << '\n' << std::flush;
 }
 
 std::unique_ptr<Employee> SqlStore::RowEmployee() const {

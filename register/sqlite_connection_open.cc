@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/register_files.h"
 #include "platform/sqlite_library.h"
+#include "platform/system_errors.h"
 #include "register/sql_schema.h"
 #include "register/sqlite_connection.h"
 
@@ -79,7 +81,7 @@ bool Create(const sqlite::Api& api, const std::string& name,
   }
   const int error = register_files::CreatePrivate(making);
   if (error != 0) {
-    refusal = std::strerror(error);
+    refusal = SystemErrorText(error);
     return false;
   }
   bool made = false;
@@ -95,7 +97,7 @@ bool Create(const sqlite::Api& api, const std::string& name,
     }
     if (!made) {
       refusal = connection.db != nullptr ? api.errmsg(connection.db)
-                                         : std::strerror(ENOMEM);
+                                         : SystemErrorText(ENOMEM);
     }
   }
   if (made) {
@@ -104,7 +106,7 @@ bool Create(const sqlite::Api& api, const std::string& name,
       register_files::Remove(making);
       return true;
     }
-    refusal = std::strerror(published);
+    refusal = SystemErrorText(published);
   }
   register_files::Remove(making);
   return false;
@@ -125,27 +127,27 @@ bool CheckHeader(const std::string& name, bool create, const sqlite::Api& api,
     got = register_files::ReadStart(name, header, sizeof header, error);
   }
   if (!got) {
-    refusal = std::strerror(error);
-    if (error == ENOENT) refusal += " (--create makes a new register)";
+    refusal = error == ENOENT
+                  ? MessageWith(Message::kCreateHint, {SystemErrorText(error)})
+                  : SystemErrorText(error);
     return false;
   }
   if (*got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-    refusal = "not an employee register (not an SQLite database)";
+    refusal = Text(Message::kNotSqlite);
     return false;
   }
   if (BigEndian(header + kApplicationIdAt) !=
       SqliteConnection::kApplicationId) {
-    refusal = "not an employee register (an SQLite database of another kind)";
+    refusal = Text(Message::kOtherSqlite);
     return false;
   }
   const std::uint32_t version = BigEndian(header + kUserVersionAt);
   if (version > SqliteConnection::kSchemaVersion) {
-    refusal = "made by a newer employee-manager (register version " +
-              std::to_string(version) + ")";
+    refusal = MessageWith(Message::kNewerRegister, {std::to_string(version)});
     return false;
   }
   if (version < SqliteConnection::kSchemaVersion) {
-    refusal = "not an employee register (no register version)";
+    refusal = Text(Message::kNoRegisterVersion);
     return false;
   }
   return true;
@@ -157,15 +159,15 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
     const std::string& name, bool create, std::string& refusal) {
   const sqlite::Api* const api = sqlite::Load();
   if (api == nullptr) {
-    refusal = std::string("cannot load ") + sqlite::LibraryName();
+    refusal = MessageWith(Message::kCannotLoad, {sqlite::LibraryName()});
     return nullptr;
   }
   const int version = api->libversion_number();
   if (version < sqlite::kOldestVersion) {
-    refusal = std::string(sqlite::LibraryName()) + " is SQLite " +
-              std::to_string(version / 1000000) + "." +
-              std::to_string(version / 1000 % 1000) +
-              ", older than the 3.23 a register needs";
+    refusal = MessageWith(
+        Message::kSqliteTooOld,
+        {sqlite::LibraryName(), std::to_string(version / 1000000) + "." +
+                                    std::to_string(version / 1000 % 1000)});
     return nullptr;
   }
   if (!CheckHeader(name, create, *api, refusal)) return nullptr;
@@ -176,7 +178,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
                    sqlite::kOpenReadWrite | sqlite::kOpenNoMutex,
                    nullptr) != sqlite::kOk) {
     refusal = connection.db != nullptr ? api->errmsg(connection.db)
-                                       : std::strerror(ENOMEM);
+                                       : SystemErrorText(ENOMEM);
     return nullptr;
   }
   sqlite3* const db = connection.db;
@@ -184,7 +186,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
   api->busy_timeout(db, kBusyTimeoutMilliseconds);
   // SQLite opens a file it may not write for reading alone.
   if (api->db_readonly(db, "main") != 0) {
-    refusal = std::strerror(EACCES);
+    refusal = SystemErrorText(EACCES);
     return nullptr;
   }
   std::string answer;
@@ -193,7 +195,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
     return nullptr;
   }
   if (answer != "ok") {
-    refusal = "damaged: " + answer;
+    refusal = MessageWith(Message::kDamaged, {answer});
     return nullptr;
   }
   // WAL lets a clerk read while another writes; FULL syncs each commit, so
@@ -211,7 +213,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(
   std::unique_ptr<SqliteConnection> store(
       new SqliteConnection(*api, connection.Release(), name));
   if (!store->PrepareAll()) {
-    refusal = std::string("not an employee register (") + api->errmsg(db) + ")";
+    refusal = MessageWith(Message::kNotRegisterBecause, {api->errmsg(db)});
     return nullptr;
   }
   return store;

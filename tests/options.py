@@ -194,8 +194,8 @@ def check_utf8(program):
         expected = missing("사원".encode(encoding))
         if (result.returncode, result.stderr) != (1, expected):
             failures.append("a Korean argument under %s: status %d, %r" %
-                            (env["LC_ALL"], result.returncode,
-                             result.stderr))
+                            (env.get("LC_ALL", env.get("LANG")),
+                             result.returncode, result.stderr))
     found = subprocess.run(["sh", "-c", "\"$0\" --help | grep 옵션", program],
                            capture_output=True, env=UTF8_ENVIRONMENT,
                            timeout=TIMEOUT_SECONDS)

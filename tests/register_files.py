@@ -646,11 +646,13 @@ def check_csv(program, store):
             ]
             if result.returncode != 0 or result.stderr or rows != expected:
                 failures.append("%s: status %d, %r, %r" % (
-                    env["LC_ALL"], result.returncode, result.stderr, rows))
+                    env.get("LC_ALL", env.get("LANG")), result.returncode,
+                    result.stderr, rows))
             if lines[-1] != b"" or any(b"\n" in line for line in lines) or \
                     not result.stdout.startswith(mark + "종류".encode()):
                 failures.append("%s: not CR LF lines after %r: %r" % (
-                    env["LC_ALL"], mark, result.stdout[:40]))
+                    env.get("LC_ALL", env.get("LANG")), mark,
+                    result.stdout[:40]))
     return failures
 
 

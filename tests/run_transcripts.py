@@ -37,6 +37,11 @@ class Run:
         self.names = names    # how a typed name is spelled on disk
         self.windows = windows
 
+    def environment(self):
+        """The locale for the program's streams and names, with the messages
+        in English, which is what the transcripts hold on standard error."""
+        return harness.english_messages(self.locale)
+
 
 # Under a Korean legacy locale a script speaks the transcript's own CP949
 # and a name is its typed bytes; under a UTF-8 one the same session is typed
@@ -86,7 +91,7 @@ def run_case(program, wrapper, case, run):
         try:
             result = subprocess.run(wrapper + [program], input=typed,
                                     capture_output=True, cwd=folder,
-                                    env=dict(os.environ, LC_ALL=run.locale),
+                                    env=run.environment(),
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             return ["did not end within %d s" % TIMEOUT_SECONDS]

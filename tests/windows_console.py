@@ -90,14 +90,18 @@ CANCEL_AND_END = """\
 """
 
 # wine's Ctrl-C: a read that gives nothing, which is no Ctrl-C by Windows'
-# rule, ends the input as an error at once.
+# rule, ends the input as an error at once, told in the display language.
 WINE_CTRL_C = """\
 ⟦banner⟧⟦menu⟧«1»
 직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :«1»
 직원의 정보를 입력하세요 
 이름: «^C»⟦menu⟧프로그램을 종료합니다. 
-employee-manager: cannot read standard input: Input/output error
+%(read_failed)s
 """
+READ_FAILED = {
+    False: "employee-manager: cannot read standard input: Input/output error",
+    True: "employee-manager: 표준 입력을 읽지 못했습니다: 입출력 오류입니다",
+}
 
 # With unsaved changes q and Ctrl-Z ask first: n or any other answer goes
 # back to the menu, a second Ctrl-Z quits.
@@ -344,6 +348,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wrapper", required=True)
     parser.add_argument("--tmux", required=True)
+    parser.add_argument("--korean", action="store_true",
+                        help="the display language is Korean")
     parser.add_argument("program")
     args = parser.parse_args()
     results = harness.Results()
@@ -353,7 +359,9 @@ def main():
         for name, session, status, through_cmd in (
                 ("cancel", CANCEL_AND_END, 0, False),
                 ("unsaved", UNSAVED, 0, False),
-                ("wine's Ctrl-C", WINE_CTRL_C, 1, False),
+                ("wine's Ctrl-C",
+                 WINE_CTRL_C % {"read_failed": READ_FAILED[args.korean]}, 1,
+                 False),
                 ("through cmd, no pause", QUIT, 0, True)):
             if not results.wanted(name):
                 continue

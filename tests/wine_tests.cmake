@@ -74,6 +74,12 @@ add_test(NAME msys_pty
           --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:pty_pipes> ${EXE})
 list(APPEND WINDOWS_TESTS msys_pty)
 
+# The messages in the display language wine takes from the locale.
+add_test(NAME messages
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/messages.py
+          --windows --wrapper "${WINE_WRAPPER}" ${EXE})
+list(APPEND WINDOWS_TESTS messages)
+
 # A program that faults, run as the others are: its crash must fail the run.
 add_executable(crash ${CMAKE_CURRENT_SOURCE_DIR}/windows/crash.cc)
 add_test(NAME windows_crash
@@ -81,10 +87,11 @@ add_test(NAME windows_crash
           --wrapper "${WINE_WRAPPER}" $<TARGET_FILE:crash>)
 list(APPEND WINDOWS_TESTS windows_crash)
 
-# The console again as on a Korean Windows: ANSI and OEM code page 949.
+# The console again as on a Korean Windows: ANSI and OEM code page 949, and
+# the display language Korean.
 add_test(NAME windows_console.korean
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
-          --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} ${EXE})
+          --wrapper "${WINE_WRAPPER}" --tmux ${TMUX} --korean ${EXE})
 list(APPEND WINDOWS_TESTS random_sessions windows_console)
 
 set_tests_properties(wine.start wine.stop ${WINDOWS_TESTS} PROPERTIES

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/file_save.h"
+#include "platform/messages.h"
+#include "platform/system_errors.h"
 
 namespace {
 
@@ -34,11 +36,12 @@ bool CopyAttributes(int file, const char* path, AttributeRoom& room) {
 const char* KeepRights(int file, const struct stat& old, const char* path,
                        AttributeRoom& room) {
   struct stat made;
-  if (fstat(file, &made) != 0) return std::strerror(errno);
+  if (fstat(file, &made) != 0) return SystemErrorText(errno);
   bool owner_kept = made.st_uid == old.st_uid;
   bool group_kept = made.st_gid == old.st_gid;
   if (geteuid() == 0 && !(owner_kept && group_kept)) {
-    if (fchown(file, old.st_uid, old.st_gid) != 0) return std::strerror(errno);
+    if (fchown(file, old.st_uid, old.st_gid) != 0)
+      return SystemErrorText(errno);
     owner_kept = group_kept = true;
   } else if (!group_kept) {
     group_kept = fchown(file, static_cast<uid_t>(-1), old.st_gid) == 0;
@@ -46,11 +49,11 @@ const char* KeepRights(int file, const struct stat& old, const char* path,
   mode_t mode = old.st_mode & 07777;
   // A group that could do more than everyone else would be locked out.
   const mode_t group_only = ((mode >> 3) & 7) & ~(mode & 7);
-  if (!group_kept && group_only != 0) return save_reason::kGroupNotKept;
+  if (!group_kept && group_only != 0) return Text(Message::kGroupNotKept);
   // Set-id bits given to another owner or group would be a new power.
   if (!owner_kept || !group_kept)
     mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-  if (fchmod(file, mode) != 0) return std::strerror(errno);
-  if (!CopyAttributes(file, path, room)) return save_reason::kRightsNotKept;
+  if (fchmod(file, mode) != 0) return SystemErrorText(errno);
+  if (!CopyAttributes(file, path, room)) return Text(Message::kRightsNotKept);
   return nullptr;
 }

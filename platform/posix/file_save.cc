@@ -27,10 +27,12 @@
 
 #include "platform/control_shown.h"
 #include "platform/descriptor_streams.h"
+#include "platform/messages.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/file_name_speller.h"
 #include "platform/posix/file_rights.h"
 #include "platform/posix/signals.h"
+#include "platform/system_errors.h"
 #include "platform/utf8_streams.h"
 
 namespace {
@@ -103,7 +105,7 @@ Reserve& TheReserve() {
 }
 
 SaveResult Failed(int error) {
-  return {SaveEnd::kFailed, std::strerror(error)};
+  return {SaveEnd::kFailed, SystemErrorText(error)};
 }
 
 SaveResult Refused(const char* reason) { return {SaveEnd::kFailed, reason}; }
@@ -378,7 +380,7 @@ SaveResult Replace(Reserve& reserve, const struct stat* existing,
   Descriptor file(MakeNewFile(reserve, folder.get(), named));
   if (file.get() < 0) {
     if (errno == EACCES || errno == EPERM) {
-      return Refused(save_reason::kFolderNotWritable);
+      return Refused(Text(Message::kFolderNotWritable));
     }
     return Failed(errno);
   }
@@ -405,7 +407,7 @@ SaveResult Replace(Reserve& reserve, const struct stat* existing,
   const int closed = file.Close();
   const int synced = fsync(folder.get()) == 0 || errno == EBADF ? 0 : errno;
   const int doubt = closed != 0 ? closed : synced;
-  if (doubt != 0) return {SaveEnd::kReplacedInDoubt, std::strerror(doubt)};
+  if (doubt != 0) return {SaveEnd::kReplacedInDoubt, SystemErrorText(doubt)};
   return {SaveEnd::kReplaced, nullptr};
 }
 
@@ -419,11 +421,11 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
   Reserve& reserve = TheReserve();
   if (kConfined &&
       (typed_name[0] == '/' || std::strstr(typed_name, "..") != nullptr)) {
-    return Refused(save_reason::kInvalidName);
+    return Refused(Text(Message::kInvalidName));
   }
   const int spelt = reserve.speller.Spell(typed_name, spelling, reserve.name,
                                           sizeof reserve.name);
-  if (spelt == EILSEQ) return Refused(save_reason::kInvalidName);
+  if (spelt == EILSEQ) return Refused(Text(Message::kInvalidName));
   if (spelt != 0) return Failed(spelt);
   if (reserve.name[0] == '\0') return Failed(ENOENT);
 
@@ -432,7 +434,7 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
   bool planted = false;
   const int followed =
       FollowLinks(reserve.path, reserve.link, reserve.folder, planted);
-  if (planted) return Refused(save_reason::kPlantedLink);
+  if (planted) return Refused(Text(Message::kPlantedLink));
 
   // The name as the system resolves it, /proc's links to pipes included.
   struct stat status;
@@ -441,7 +443,7 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
   if (exists) {
     switch (StandardStreamOf(status)) {
       case STDIN_FILENO:
-        return Refused(save_reason::kStandardInput);
+        return Refused(Text(Message::kIsStandardInput));
       case STDOUT_FILENO:
         return ThroughStream(console.out, write);
       case STDERR_FILENO:
@@ -454,7 +456,7 @@ SaveResult SaveFile(const char* typed_name, NameSpelling spelling,
                           spelling == NameSpelling::kUtf8, console, write);
     }
     // Replacing one name of several would part it from the others.
-    if (status.st_nlink > 1) return Refused(save_reason::kOtherLinks);
+    if (status.st_nlink > 1) return Refused(Text(Message::kOtherLinks));
   }
   if (followed != 0) return Failed(followed);
   // An existing file the user may not write is not his to replace.

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/messages.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -81,10 +82,10 @@ TEST_F(FileSaveTest, EachRefusalGivesItsReasonAndChangesNothing) {
       {"no such folder/x.txt", std::strerror(ENOENT)},
       {"folder", std::strerror(EISDIR)},
       {"folder/", std::strerror(EISDIR)},
-      {"kept.txt", save_reason::kOtherLinks},
+      {"kept.txt", Text(Message::kOtherLinks)},
       {"kept.txt/x", std::strerror(ENOTDIR)},
-      {"a\xFF.txt", save_reason::kInvalidName},
-      {"\xB0", save_reason::kInvalidName},
+      {"a\xFF.txt", Text(Message::kInvalidName)},
+      {"\xB0", Text(Message::kInvalidName)},
       {too_long.c_str(), std::strerror(ENAMETOOLONG)},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,10 @@
 #include <libpq-fe.h>
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
+
+#include "platform/messages.h"
 
 // The values and the layout are the C interface's; the header of the
 // library the package depends on confirms them.
@@ -71,6 +74,8 @@ const Api* Load() {
   return loaded;
 }
 
-const char* LoadFailure() { return "cannot load libpq.so.5"; }
+std::string LoadFailure() {
+  return MessageWith(Message::kCannotLoad, {kLibrary});
+}
 
 }  // namespace pq

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/descriptor_streams.h"
+#include "platform/messages.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/line_editor.h"
 #include "platform/posix/prompt_holder.h"
@@ -82,9 +83,7 @@ class PosixConsole : public SystemConsole {
     return arguments;
   }
   NameSpelling FileNames() const override { return encoding_.file_names; }
-  const char* NotUtf8() const override {
-    return "not valid UTF-8 (a CP949 script needs LC_ALL=ko_KR.CP949)";
-  }
+  const char* NotUtf8() const override { return Text(Message::kNotUtf8Posix); }
 
  private:
   const UserEncoding encoding_;

@@ -1,6 +1,7 @@
 #include "platform/posix/user_locale.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 Codeset CodesetOf(const char* locale) {
@@ -28,12 +29,34 @@ Codeset CodesetOf(const char* locale) {
   return Codeset::kOther;
 }
 
-const char* UserLocaleName(Environment environment) {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+namespace {
+
+const char* FirstSet(Environment environment,
+                     std::initializer_list<const char*> variables) {
+  for (const char* variable : variables) {
     const char* const value = environment(variable);
     if (value != nullptr && *value != '\0') return value;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const char* UserLocaleName(Environment environment) {
+  return FirstSet(environment, {"LC_ALL", "LC_CTYPE", "LANG"});
+}
+
+const char* UserMessagesLocaleName(Environment environment) {
+  return FirstSet(environment, {"LC_ALL", "LC_MESSAGES", "LANG"});
+}
+
+Language LanguageOf(const char* locale) {
+  // The language is what comes before the territory, codeset or modifier.
+  const bool korean = locale != nullptr && locale[0] == 'k' &&
+                      locale[1] == 'o' &&
+                      (locale[2] == '\0' || locale[2] == '_' ||
+                       locale[2] == '.' || locale[2] == '@');
+  return korean ? Language::kKorean : Language::kEnglish;
 }
 
 UserEncoding EncodingOf(Codeset codeset) {

@@ -4,6 +4,7 @@
 #ifndef PLATFORM_POSIX_USER_LOCALE_H_
 #define PLATFORM_POSIX_USER_LOCALE_H_
 
+#include "platform/messages.h"
 #include "platform/name_spelling.h"
 
 /// The codeset a locale name gives.
@@ -25,6 +26,15 @@ using Environment = const char* (*)(const char* variable);
 /// The user's locale: the first non-empty of LC_ALL, LC_CTYPE and LANG in
 /// `environment`, or null when all are unset or empty.
 const char* UserLocaleName(Environment environment);
+
+/// The locale of the messages: the first non-empty of LC_ALL, LC_MESSAGES
+/// and LANG in `environment`, or null when all are unset or empty.
+const char* UserMessagesLocaleName(Environment environment);
+
+/// The language a messages locale named `locale` gives: Korean for a name
+/// of the language ko, whatever its codeset; English for any other and for
+/// null.
+Language LanguageOf(const char* locale);
 
 /// What each kind of stream and the file names speak.
 struct UserEncoding {

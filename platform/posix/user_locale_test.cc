@@ -97,4 +97,54 @@ TEST(EncodingOfTest, EachStreamAndTheFileNames) {
   }
 }
 
+// The environment of one case of the messages: LC_ALL, LC_MESSAGES and
+// LANG, null for unset; LC_CTYPE is always a Korean codeset, which the
+// messages never look at.
+const char* const* g_messages_variables = nullptr;
+
+const char* LookupMessages(const char* variable) {
+  const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (std::strcmp(variable, names[i]) == 0) return g_messages_variables[i];
+  }
+  return std::strcmp(variable, "LC_CTYPE") == 0 ? "ko_KR.CP949" : nullptr;
+}
+
+// LC_ALL over LC_MESSAGES over LANG, empty values passed over; Korean for
+// the language ko whatever the codeset, English for anything else.
+TEST(MessagesLanguageTest, TheMessagesCategoryDecides) {
+  const struct {
+    const char* variables[3];
+    Language language;
+  } cases[] = {
+      {{nullptr, nullptr, "ko_KR.UTF-8"}, Language::kKorean},
+      {{nullptr, nullptr, "ko_KR.CP949"}, Language::kKorean},
+      {{nullptr, nullptr, "ko_KR.eucKR@x"}, Language::kKorean},
+      {{nullptr, nullptr, "ko_KR"}, Language::kKorean},
+      {{nullptr, nullptr, "ko"}, Language::kKorean},
+      {{nullptr, nullptr, "ko.UTF-8"}, Language::kKorean},
+      {{nullptr, nullptr, "C"}, Language::kEnglish},
+      {{nullptr, nullptr, "C.UTF-8"}, Language::kEnglish},
+      {{nullptr, nullptr, "en_US.UTF-8"}, Language::kEnglish},
+      {{nullptr, nullptr, "kok_IN.UTF-8"}, Language::kEnglish},  // Konkani
+      {{nullptr, nullptr, "KO_KR.UTF-8"}, Language::kEnglish},
+      {{nullptr, nullptr, nullptr}, Language::kEnglish},
+      {{nullptr, "C", "ko_KR.CP949"}, Language::kEnglish},
+      {{nullptr, "ko_KR.UTF-8", "C.UTF-8"}, Language::kKorean},
+      {{"C.UTF-8", "ko_KR.UTF-8", "ko_KR.UTF-8"}, Language::kEnglish},
+      {{"ko_KR.CP949", "C", "C"}, Language::kKorean},
+      {{"", "", "ko_KR.UTF-8"}, Language::kKorean},
+      {{"", "ko_KR.UTF-8", "C"}, Language::kKorean},
+      {{"", "", ""}, Language::kEnglish},
+  };
+  for (const auto& c : cases) {
+    g_messages_variables = c.variables;
+    const char* const locale = UserMessagesLocaleName(LookupMessages);
+    EXPECT_EQ(LanguageOf(locale), c.language)
+        << (c.variables[0] ? c.variables[0] : "(unset)") << " "
+        << (c.variables[1] ? c.variables[1] : "(unset)") << " "
+        << (c.variables[2] ? c.variables[2] : "(unset)");
+  }
+}
+
 }  // namespace

@@ -27,6 +27,8 @@
 #include <string_view>
 
 #include "platform/descriptor_streams.h"
+#include "platform/messages.h"
+#include "platform/system_errors.h"
 #include "platform/windows/crlf_output.h"
 #include "platform/windows/device_names.h"
 #include "platform/windows/long_path.h"
@@ -58,7 +60,7 @@ Reserve& TheReserve() {
 }
 
 SaveResult Failed(int error) {
-  return {SaveEnd::kFailed, std::strerror(error)};
+  return {SaveEnd::kFailed, SystemErrorText(error)};
 }
 
 // The C runtime's error number nearest to the system's `error`.
@@ -86,7 +88,7 @@ int ErrorNumberOf(DWORD error) {
 // C runtime error number says.
 SaveResult FailedBy(DWORD error) {
   if (error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME) {
-    return {SaveEnd::kFailed, save_reason::kInvalidName};
+    return {SaveEnd::kFailed, Text(Message::kInvalidName)};
   }
   return Failed(ErrorNumberOf(error));
 }
@@ -230,17 +232,17 @@ int WriteAll(FdOutput& file, int descriptor,
 // would not be replaced. Puts the full path in `full`; gives why the save
 // is refused, or null.
 const char* MayReplace(const wchar_t* target, wchar_t* full) {
-  if (target[0] == L'\0') return std::strerror(ENOENT);
+  if (target[0] == L'\0') return SystemErrorText(ENOENT);
   const DWORD length = GetFullPathNameW(target, MAX_PATH, full, nullptr);
   if (length == 0) return FailedBy(GetLastError()).reason;
-  if (length >= MAX_PATH) return std::strerror(ENAMETOOLONG);
+  if (length >= MAX_PATH) return SystemErrorText(ENAMETOOLONG);
   const DWORD attributes = GetFileAttributesW(full);
   if (attributes == INVALID_FILE_ATTRIBUTES) return nullptr;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return std::strerror(EISDIR);
+    return SystemErrorText(EISDIR);
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return std::strerror(EACCES);
+    return SystemErrorText(EACCES);
   }
   return nullptr;
 }
@@ -309,11 +311,11 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
     if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
       return Failed(ENAMETOOLONG);
     }
-    return {SaveEnd::kFailed, save_reason::kInvalidName};
+    return {SaveEnd::kFailed, Text(Message::kInvalidName)};
   }
   // A device's name (see device_names.h) names no file to save.
   if (IsDeviceName(reserve.target)) {
-    return {SaveEnd::kFailed, save_reason::kInvalidName};
+    return {SaveEnd::kFailed, Text(Message::kInvalidName)};
   }
   const char* const refused = MayReplace(reserve.target, reserve.full);
   if (refused != nullptr) return {SaveEnd::kFailed, refused};
@@ -334,7 +336,7 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
   if (!created) {
     const DWORD error = GetLastError();
     if (ErrorNumberOf(error) == EACCES) {
-      return {SaveEnd::kFailed, save_reason::kFolderNotWritable};
+      return {SaveEnd::kFailed, Text(Message::kFolderNotWritable)};
     }
     return FailedBy(error);
   }
@@ -347,7 +349,7 @@ SaveResult SaveFile(const char* typed_name, NameSpelling /*spelling*/,
   const DWORD placed =
       PutInPlaceWaiting(temporary, reserve.target, reserve.backup);
   if (placed != ERROR_SUCCESS) {
-    if (InUse(placed)) return {SaveEnd::kFailed, save_reason::kInUse};
+    if (InUse(placed)) return {SaveEnd::kFailed, Text(Message::kInUse)};
     return FailedBy(placed);
   }
   temporary.Keep();

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/messages.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(FileSaveTest, NamesTheSystemRefusesFailAndWriteNothing) {
   // A name that is not CP949 is no name at all.
   EXPECT_STREQ(
       SaveFile("a\xB0", NameSpelling::kUtf8, WriteTwoLines, kConsole).reason,
-      save_reason::kInvalidName);
+      Text(Message::kInvalidName));
 }
 
 // A name with a character the system refuses anywhere in a name is not a
@@ -136,12 +137,12 @@ TEST_F(FileSaveTest, ANameTheSystemRefusesIsNotAValidFileName) {
     const char* name;
     const char* reason;
   } cases[] = {
-      {"a<b.txt", save_reason::kInvalidName},
-      {"a>b.txt", save_reason::kInvalidName},
-      {"a|b.txt", save_reason::kInvalidName},
-      {"a\"b.txt", save_reason::kInvalidName},
-      {"a?b.txt", save_reason::kInvalidName},
-      {"a*b.txt", save_reason::kInvalidName},
+      {"a<b.txt", Text(Message::kInvalidName)},
+      {"a>b.txt", Text(Message::kInvalidName)},
+      {"a|b.txt", Text(Message::kInvalidName)},
+      {"a\"b.txt", Text(Message::kInvalidName)},
+      {"a?b.txt", Text(Message::kInvalidName)},
+      {"a*b.txt", Text(Message::kInvalidName)},
       {"no such folder\\x.txt", "No such file or directory"},
   };
   for (const auto& c : cases) {

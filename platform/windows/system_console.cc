@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "platform/descriptor_streams.h"
+#include "platform/messages.h"
 #include "platform/windows/closing_pause.h"
 #include "platform/windows/console_streams.h"
 #include "platform/windows/crlf_output.h"
@@ -214,7 +215,7 @@ class WindowsConsole : public SystemConsole {
   }
   NameSpelling FileNames() const override { return NameSpelling::kUtf8; }
   const char* NotUtf8() const override {
-    return "not valid UTF-8 (a CP949 script needs ANSI code page 949)";
+    return Text(Message::kNotUtf8Windows);
   }
 
  private:

@@ -62,7 +62,21 @@ OUT_OF_MEMORY = "메모리가 부족하여 처리하지 못했습니다. \n"
 # UTF8_ENVIRONMENT a script speaks UTF-8 and a name is spelled in UTF-8.
 # wine spells a Windows name in the locale's codeset, so it needs a UTF-8
 # one; its ANSI code page is 1252 under this one, whose pipes carry CP949.
-ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
+#
+# The program's messages on standard error are told in the language of the
+# locale's messages category (LC_ALL, LC_MESSAGES, LANG): english_messages()
+# gives a locale for the streams and names with the messages in English, as
+# a case that compares them as scripts see them needs.
+def english_messages(locale, base=None):
+    """`base` (the environment) with `locale` for everything but the
+    messages, which are in English."""
+    env = {name: value for name, value in (base or os.environ).items()
+           if name not in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG")}
+    env.update(LANG=locale, LC_MESSAGES="C")
+    return env
+
+
+ENVIRONMENT = english_messages("ko_KR.CP949")
 UTF8_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 WINE_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
 # Other programs whose output a runner reads (strace, groff, dpkg-deb) say
@@ -91,7 +105,7 @@ def require_locales(*names):
 
 
 # Every runner runs the program under these two.
-require_locales(ENVIRONMENT["LC_ALL"], UTF8_ENVIRONMENT["LC_ALL"])
+require_locales(ENVIRONMENT["LANG"], UTF8_ENVIRONMENT["LC_ALL"])
 
 
 def cp949(text):
