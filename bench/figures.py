@@ -68,7 +68,7 @@ def main():
             lines = f.readlines()
     except FileNotFoundError:
         lines = []
-    print("Summary (ratios of medians taken in this run):")
+    print("Summary of this run:")
     if not lines:
         print("  no figures were recorded")
         return 0
