@@ -189,16 +189,22 @@ def measure(program, count, order, runs, sqlite, peer_seconds, figures):
 
 
 def encoding_job(program, count, runs):
-    """The job through UTF-8 pipes and through raw CP949 ones, taken in
-    turn: medians and ratio."""
+    """Median seconds of the job through raw CP949 pipes and through UTF-8
+    ones, taken in turn."""
     cp949 = program_input(count, "random")
     utf8 = cp949.decode("cp949").encode("utf-8")
     with tempfile.TemporaryDirectory() as folder:
         raw, converted = [], []
         for _ in range(runs):
-            raw.append(timed([program], cp949, folder)[0])
-            converted.append(timed([program], utf8, folder,
-                                   UTF8_ENVIRONMENT)[0])
+            seconds, raw_output = timed([program], cp949, folder)
+            raw.append(seconds)
+            seconds, output = timed([program], utf8, folder,
+                                    UTF8_ENVIRONMENT)
+            converted.append(seconds)
+            # A job cut short by a conversion gone wrong would look fast.
+            if output.decode("utf-8") != raw_output.decode("cp949"):
+                raise SystemExit("the job's output through UTF-8 pipes is "
+                                 "not its output through CP949 ones")
     return statistics.median(raw), statistics.median(converted)
 
 
