@@ -250,15 +250,16 @@ class Terminal:
         so a program that answers as it reads never waits on a full
         terminal while this waits on the program."""
         view = memoryview(keys)
-        deadline = time.monotonic() + TIMEOUT_SECONDS
         # A blocking write waits until all of it is taken, which a program
         # stuck on its own output never does.
         os.set_blocking(self.master, False)
         try:
             while view:
-                left = deadline - time.monotonic()
+                # However long the keys take, the program must take some or
+                # write something within the time.
+                deadline = time.monotonic() + TIMEOUT_SECONDS
                 readable, writable, _ = select.select(
-                    [self.output], [self.master], [], max(left, 0))
+                    [self.output], [self.master], [], TIMEOUT_SECONDS)
                 if not readable and not writable:
                     raise Failed("the terminal took no more keys, %d left"
                                  % len(view))
