@@ -87,22 +87,39 @@ lint-package: package
 	$(ENSURE) lint
 	lintian --pedantic -I $(PACKAGE_DIR)/employee-manager_*.deb
 
-# The bulk job's sizes; add 1000000 for the largest, which takes minutes
-# (most of them the sqlite3 shell's).
-BENCH_SIZES ?= 1000,10000,100000
+# The bulk job's sizes and runs. At a million employees the sqlite3 shell
+# takes minutes a run, so its runs of one size stop once they have taken
+# BENCH_PEER_SECONDS (one at least); the program's and the floor's do not.
+# The jobs through UTF-8 pipes and on a register file are of
+# BENCH_JOB_SIZE employees; opening a register, of BENCH_OPEN_SIZE.
+BENCH_SIZES ?= 100000,1000000
 BENCH_RUNS ?= 3
+BENCH_PEER_SECONDS ?= 60
+BENCH_JOB_SIZE ?= 100000
+BENCH_OPEN_SIZE ?= 1000000
+# The answer lines pasted at a terminal, in KB.
+BENCH_PASTE_KB ?= 60
 # The bulk job on a server beside a register file, and the clerks at once.
 BENCH_SERVER_SIZE ?= 100000
-bench: all
+# Each script adds its headline figures here; the table of them closes the
+# run. The package's build is timed beside this one, so it is built first.
+BENCH_FIGURES := $(BUILD_DIR)/bench-figures.tsv
+bench: all package
 	$(ENSURE) bench
 	cmake --build $(BUILD_DIR) --target peak-memory start-time
+	rm -f $(BENCH_FIGURES)
 	python3 bench/sessions.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
 	python3 bench/bulk_job.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory \
-	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS)
+	  ./$(BUILD_DIR)/start-time --sizes $(BENCH_SIZES) --runs $(BENCH_RUNS) \
+	  --peer-seconds $(BENCH_PEER_SECONDS) --job-size $(BENCH_JOB_SIZE) \
+	  --open-size $(BENCH_OPEN_SIZE) \
+	  --package-program ./$(PACKAGE_DIR)/employee-manager --figures $(BENCH_FIGURES)
 	python3 bench/long_line.py ./$(BUILD_DIR)/employee-manager ./$(BUILD_DIR)/peak-memory
-	python3 bench/paste_calls.py ./$(BUILD_DIR)/employee-manager --runs $(BENCH_RUNS)
+	python3 bench/terminal_reads.py ./$(BUILD_DIR)/employee-manager \
+	  --kilobytes $(BENCH_PASTE_KB) --figures $(BENCH_FIGURES)
 	python3 bench/server_job.py ./$(BUILD_DIR)/employee-manager --size $(BENCH_SERVER_SIZE) \
-	  --runs $(BENCH_RUNS)
+	  --runs $(BENCH_RUNS) --figures $(BENCH_FIGURES)
+	python3 bench/figures.py $(BENCH_FIGURES)
 
 # AFL++ under the sanitizers, for FUZZ_SECONDS, on three targets side by
 # side: piped standard input, keys typed at a terminal, and saves whose

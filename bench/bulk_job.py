@@ -8,20 +8,31 @@ one end only would look well on the first alone. The same job is given to
 the sqlite3 shell on a table with an index on name, which is what a user
 with a long list might take instead. The floor is `cat` of the program's
 input and output through the same pipe. Each is run several times in turn
-and the medians are reported, with the ratios, the program's peak resident
+and the medians are reported with the ratios; the sqlite3 shell, which takes
+minutes at a million employees, runs only until its runs of one size have
+taken --peer-seconds (once at least). Then the program's peak resident
 memory per employee, and its start-up time beside that of /bin/true and of
-`sqlite3 :memory: .quit`.
+`sqlite3 :memory: .quit`, for this build and, given --package-program, for
+the Debian package's build (its hardening flags bind every symbol at start).
 
-The same job runs again on a register file (--database=FILE --create, a new
-file each run) beside the same job in memory; then the bytes on disk per
-employee of a register that holds N employees, and the time to open one of
+At --job-size employees, the same job (random deletions) through pipes that
+speak UTF-8 (LC_ALL=C.UTF-8, so the program converts both ways) beside the
+raw CP949 job; and on a register file (--database=FILE --create, a new file
+each run) beside the job in memory, with the bytes on disk per employee of
+a register that holds them. Last, the time to open a register of
 --open-size employees (its check included) and quit.
 
-Both programs run with LC_ALL=ko_KR.CP949, a Korean legacy locale, so that
-the program's streams stay raw code page 949 whatever the caller's locale.
+Unless said otherwise both programs run with LC_ALL=ko_KR.CP949, a Korean
+legacy locale, so that the program's streams stay raw code page 949
+whatever the caller's locale.
 
-usage: bulk_job.py PROGRAM PEAK_MEMORY START_TIME [--sizes 1000,10000,100000]
-       [--orders insertion,reverse,random] [--runs 3] [--open-size 1000000]
+With --figures FILE the headline ratios are added to FILE for the closing
+table of `make bench` (figures.py).
+
+usage: bulk_job.py PROGRAM PEAK_MEMORY START_TIME [--sizes 100000,1000000]
+       [--orders insertion,reverse,random] [--runs 3] [--peer-seconds 60]
+       [--job-size 100000] [--open-size 1000000] [--package-program PATH]
+       [--figures FILE]
 (PEAK_MEMORY and START_TIME are the helpers built beside the program.)
 """
 
@@ -34,8 +45,19 @@ import subprocess
 import tempfile
 import time
 
+from figures import Figures
+
 KINDS = ["일반직", "임시직", "세일즈"]
 ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
+UTF8_ENVIRONMENT = dict(os.environ, LC_ALL="C.UTF-8")
+# What the program's figures are held to, as ratios to its peers' taken in
+# the same run; the machine's speed cancels out of each.
+SQLITE_TARGET = 0.07
+FLOOR_TARGET = 2.0
+UTF8_TARGET = 1.3
+START_TARGET = 0.9
+BYTES_TARGET = 110
+REGISTER_TARGET = 8
 
 
 def names(count):
@@ -49,7 +71,9 @@ def deletion_order(count, order):
     if order == "reverse":
         doomed.reverse()
     elif order == "random":
-        random.Random(7).shuffle(doomed)
+        # Drawn as the team's peer_job.py draws it, so both time the same
+        # deletions.
+        doomed = random.Random(7).sample(doomed, len(doomed))
     return doomed
 
 
@@ -110,9 +134,9 @@ def sqlite_input(count, order):
     return "\n".join(lines).encode("utf-8")
 
 
-def timed(command, data, folder):
+def timed(command, data, folder, env=ENVIRONMENT):
     start = time.perf_counter()
-    result = subprocess.run(command, input=data, cwd=folder, env=ENVIRONMENT,
+    result = subprocess.run(command, input=data, cwd=folder, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if result.returncode != 0:
         raise SystemExit("%s failed with status %d"
@@ -127,7 +151,7 @@ def peak_kib(launcher, program, data, folder):
     return int(result.stderr.split()[-1])
 
 
-def measure(program, count, order, runs, sqlite):
+def measure(program, count, order, runs, sqlite, peer_seconds, figures):
     data = program_input(count, order)
     with tempfile.TemporaryDirectory() as folder:
         _, output = timed([program], data, folder)
@@ -143,17 +167,45 @@ def measure(program, count, order, runs, sqlite):
         times = {what: [] for what in commands}
         for _ in range(runs):
             for what, (command, given) in commands.items():
+                if (what == "sqlite3+index" and times[what]
+                        and sum(times[what]) >= peer_seconds):
+                    continue
                 times[what].append(timed(command, given, folder)[0])
     median = {what: statistics.median(t) for what, t in times.items()}
+    to_sqlite = median["program"] / median["sqlite3+index"] if sqlite else None
+    to_floor = median["program"] / median["io-floor"]
     line = "%9d  %-9s %9.3f s" % (count, order, median["program"])
     if sqlite:
-        line += " %9.3f s %7.3f" % (median["sqlite3+index"],
-                                    median["program"] / median["sqlite3+index"])
+        line += " %9.3f s %7.3f %2d" % (median["sqlite3+index"], to_sqlite,
+                                        len(times["sqlite3+index"]))
     else:
-        line += " %11s %7s" % ("-", "-")
-    line += " %8.3f s %6.2f" % (median["io-floor"],
-                                median["program"] / median["io-floor"])
+        line += " %11s %7s %2s" % ("-", "-", "-")
+    line += " %8.3f s %6.2f" % (median["io-floor"], to_floor)
     print(line, flush=True)
+    figures.record("program / sqlite3+index, %d, %s" % (count, order),
+                   to_sqlite, SQLITE_TARGET)
+    figures.record("program / io-floor, %d, %s" % (count, order), to_floor,
+                   FLOOR_TARGET)
+
+
+def encoding_job(program, count, runs):
+    """Median seconds of the job through raw CP949 pipes and through UTF-8
+    ones, taken in turn."""
+    cp949 = program_input(count, "random")
+    utf8 = cp949.decode("cp949").encode("utf-8")
+    with tempfile.TemporaryDirectory() as folder:
+        raw, converted = [], []
+        for _ in range(runs):
+            seconds, raw_output = timed([program], cp949, folder)
+            raw.append(seconds)
+            seconds, output = timed([program], utf8, folder,
+                                    UTF8_ENVIRONMENT)
+            converted.append(seconds)
+            # A job cut short by a conversion gone wrong would look fast.
+            if output.decode("utf-8") != raw_output.decode("cp949"):
+                raise SystemExit("the job's output through UTF-8 pipes is "
+                                 "not its output through CP949 ones")
+    return statistics.median(raw), statistics.median(converted)
 
 
 def adds_only(count):
@@ -201,10 +253,19 @@ def bytes_per_employee(program, launcher, count):
     return peak, (peak - start) * 1024 / count
 
 
-def start_up(timer, command):
-    result = subprocess.run([timer, "500", "q\n"] + command, env=ENVIRONMENT,
-                            stdout=subprocess.PIPE, check=True)
-    return float(result.stdout)
+def start_ups(timer, commands, rounds=5, runs=100):
+    """Milliseconds from start to exit of each command, with `q` through a
+    pipe: the median of rounds that take the commands in turn, each round
+    the median of `runs` starts, so a slow spell of the machine falls on
+    all of them alike."""
+    medians = {what: [] for what in commands}
+    for _ in range(rounds):
+        for what, command in commands.items():
+            result = subprocess.run([timer, str(runs), "q\n"] + command,
+                                    env=ENVIRONMENT, stdout=subprocess.PIPE,
+                                    check=True)
+            medians[what].append(float(result.stdout))
+    return {what: statistics.median(m) for what, m in medians.items()}
 
 
 def main():
@@ -212,24 +273,31 @@ def main():
     parser.add_argument("program")
     parser.add_argument("launcher")
     parser.add_argument("timer")
-    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--sizes", default="100000,1000000")
     parser.add_argument("--orders", default="insertion,reverse,random")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--peer-seconds", type=float, default=60)
+    parser.add_argument("--job-size", type=int, default=100000)
     parser.add_argument("--open-size", type=int, default=1000000)
+    parser.add_argument("--package-program")
+    parser.add_argument("--figures")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    figures = Figures(args.figures)
     sqlite = shutil.which("sqlite3")
     if not sqlite:
         print("sqlite3 is not installed: the job is timed without it")
     sizes = [int(size) for size in args.sizes.split(",")]
 
-    print("Bulk job, medians of %d runs (deletion order as given):" % args.runs)
-    print("%9s  %-9s %11s %11s %7s %10s %6s" % (
-        "employees", "order", "program", "sqlite3+ix", "ratio", "io-floor",
-        "ratio"))
+    print("Bulk job, medians of %d runs (the sqlite3 shell's of the runs "
+          "counted after its ratio; deletion order as given):" % args.runs)
+    print("%9s  %-9s %11s %11s %7s %2s %10s %6s" % (
+        "employees", "order", "program", "sqlite3+ix", "ratio", "n",
+        "io-floor", "ratio"))
     for count in sizes:
         for order in args.orders.split(","):
-            measure(program, count, order, args.runs, sqlite)
+            measure(program, count, order, args.runs, sqlite,
+                    args.peer_seconds, figures)
 
     print("Peak memory of the job:")
     for count in sizes:
@@ -237,28 +305,52 @@ def main():
             program, os.path.abspath(args.launcher), count)
         print("%9d employees: %d KiB, %.0f bytes per employee above start-up"
               % (count, peak, per_employee))
+    figures.record("bytes per employee, %d" % count, per_employee,
+                   BYTES_TARGET)
 
-    print("The job (random deletions) on a register file, medians of %d runs:"
-          % args.runs)
-    print("%9s %11s %11s %7s %10s" % ("employees", "in memory", "register",
-                                      "ratio", "disk/empl"))
-    for count in sizes:
-        memory, kept = register_job(program, count, args.runs)
-        print("%9d %9.3f s %9.3f s %7.2f %8.0f B" % (
-            count, memory, kept, kept / memory,
-            register_size(program, count)), flush=True)
+    count = args.job_size
+    print("The job (random deletions) of %d employees, medians of %d runs:"
+          % (count, args.runs))
+    raw, converted = encoding_job(program, count, args.runs)
+    print("  CP949 pipes %8.3f s   UTF-8 pipes %8.3f s   ratio %5.2f"
+          % (raw, converted, converted / raw), flush=True)
+    figures.record("UTF-8 job / CP949 job, %d" % count, converted / raw,
+                   UTF8_TARGET)
+    memory, kept = register_job(program, count, args.runs)
+    print("  in memory   %8.3f s   register    %8.3f s   ratio %5.2f   "
+          "%.0f B on disk per employee" % (memory, kept, kept / memory,
+                                           register_size(program, count)),
+          flush=True)
+    figures.record("--database job / in-memory job, %d" % count,
+                   kept / memory, REGISTER_TARGET)
     opened, made = open_time(program, args.open_size, args.runs)
     print("Opening a register of %d employees and quitting: %.3f s "
           "(made by the program's adds in %.1f s)" % (args.open_size, opened,
                                                       made))
 
-    print("Start-up through a pipe, median of 500 runs:")
+    print("Start-up through a pipe, medians of 5 rounds of 100 runs:")
     timer = os.path.abspath(args.timer)
-    starts = [("employee-manager", [program]), ("/bin/true", ["/bin/true"])]
+    builds = {"employee-manager": [program]}
+    package = args.package_program
+    if package and os.path.exists(package):
+        builds["packaged build"] = [os.path.abspath(package)]
+    elif package:
+        print("  %s is not built (make package): its start-up is not "
+              "timed" % package)
+    commands = dict(builds, **{"/bin/true": ["/bin/true"]})
     if sqlite:
-        starts.append(("sqlite3 :memory: .quit", [sqlite, ":memory:", ".quit"]))
-    for what, command in starts:
-        print("  %-24s %7.3f ms" % (what, start_up(timer, command)))
+        commands["sqlite3 :memory: .quit"] = [sqlite, ":memory:", ".quit"]
+    times = start_ups(timer, commands)
+    for what, milliseconds in times.items():
+        print("  %-24s %7.3f ms" % (what, milliseconds))
+    peer = times.get("sqlite3 :memory: .quit")
+    for what, name in (("employee-manager", "make build"),
+                       ("packaged build", "package build")):
+        if what == "packaged build" and not package:
+            continue
+        figures.record("start-up / sqlite3's, %s" % name,
+                       times[what] / peer if what in times and peer else None,
+                       START_TARGET)
 
 
 if __name__ == "__main__":

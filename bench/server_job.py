@@ -16,8 +16,11 @@ not a disk's):
   lost updates: the rows' versions must have moved on by exactly the number
   of changes that were confirmed.
 
+With --figures FILE the ratio of the bulk job is added to FILE for the
+closing table of `make bench` (figures.py); it has no target.
+
 usage: server_job.py PROGRAM [--size 100000] [--runs 3] [--clerks 1,4,16]
-       [--dialogues 400]
+       [--dialogues 400] [--figures FILE]
 """
 
 import argparse
@@ -36,6 +39,7 @@ sys.path.insert(0, HERE)
 import bulk_job  # noqa: E402
 import harness  # noqa: E402
 import pg_cluster  # noqa: E402
+from figures import Figures  # noqa: E402
 
 ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
 SHARED = 50
@@ -122,12 +126,16 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--clerks", default="1,4,16")
     parser.add_argument("--dialogues", type=int, default=400)
+    parser.add_argument("--figures")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    figures = Figures(args.figures)
+    what = "--server job / --database job, %d" % args.size
     bin_folder = pg_cluster.find()
     if not bin_folder:
         print("PostgreSQL is not installed: the register on a server is not "
               "timed (tools/ensure-deps.sh bench installs it)")
+        figures.record(what, None)
         return 0
     cluster = pg_cluster.Cluster(bin_folder)
     try:
@@ -137,6 +145,7 @@ def main():
         kept, served = bulk(program, cluster, args.size, args.runs)
         print("  --database %8.3f s   --server %8.3f s   ratio %5.2f" %
               (kept, served, served / kept), flush=True)
+        figures.record(what, served / kept)
         print("Clerks at once on one register of %d employees, %d dialogues "
               "each (half searches, half changes):" % (SHARED,
                                                         args.dialogues))

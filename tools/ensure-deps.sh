@@ -7,9 +7,9 @@
 #            server), and the ko_KR.CP949 and ko_KR.UTF-8 locales the tests
 #            run under
 #   python   Python, for make test-package
-#   bench    Python, the sqlite3 shell, which make bench compares with, the
-#            PostgreSQL server (a throwaway cluster), tmux and strace (the
-#            system calls of a paste) and ko_KR.CP949
+#   bench    Python, the sqlite3 shell, which make bench compares with,
+#            strace (which counts the reads of a paste at a terminal), the
+#            PostgreSQL server (a throwaway cluster) and ko_KR.CP949
 #   package  dpkg-dev and file, which CPack's dependency detection runs
 #   lint     lintian, for make lint-package
 #   tidy     clang-tidy
@@ -39,7 +39,7 @@ packages_of() {
     build) echo g++:g++ cmake:cmake make:make libedit-dev libsqlite3-dev libpq-dev ;;
     test) echo libgtest-dev python3:python3 valgrind:valgrind groff-base:groff tmux:tmux strace:strace locales postgresql ;;
     python) echo python3:python3 ;;
-    bench) echo python3:python3 sqlite3:sqlite3 locales postgresql tmux:tmux strace:strace ;;
+    bench) echo python3:python3 sqlite3:sqlite3 strace:strace locales postgresql ;;
     package) echo dpkg-dev:dpkg-shlibdeps file:file ;;
     lint) echo lintian:lintian ;;
     tidy) echo clang-tidy:clang-tidy ;;

@@ -259,6 +259,35 @@ class Terminal:
         os.write(self.master,
                  keys if isinstance(keys, bytes) else keys.encode(encoding))
 
+    def type_all(self, keys):
+        """Types `keys` (bytes), however many: the output is read meanwhile,
+        so a program that answers as it reads never waits on a full
+        terminal while this waits on the program."""
+        view = memoryview(keys)
+        # A blocking write waits until all of it is taken, which a program
+        # stuck on its own output never does.
+        os.set_blocking(self.master, False)
+        try:
+            while view:
+                # However long the keys take, the program must take some or
+                # write something within the time.
+                deadline = time.monotonic() + TIMEOUT_SECONDS
+                readable, writable, _ = select.select(
+                    [self.output], [self.master], [], TIMEOUT_SECONDS)
+                if not readable and not writable:
+                    raise Failed("the terminal took no more keys, %d left"
+                                 % len(view))
+                if readable and not self._read(deadline):
+                    raise Failed("output ended with %d keys left"
+                                 % len(view))
+                if writable:
+                    try:
+                        view = view[os.write(self.master, view[:4096]):]
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.master, True)
+
     def hang_up(self):
         self.open_ends.remove(self.master)
         os.close(self.master)
