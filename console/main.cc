@@ -38,9 +38,19 @@ int Fail(std::ostream& err, const char* what, const char* why) {
 }
 
 // Reading never fails with EILSEQ: it is the console's word for bytes that
-// are not in the encoding the user's system names.
+// are not in the encoding the script is read in, the one the user's system
+// names unless the command line or the script's mark named one.
 const char* DescribeReadError(const SystemConsole& console, int error) {
-  return error == EILSEQ ? console.NotUtf8() : std::strerror(error);
+  if (error != EILSEQ) return std::strerror(error);
+  const std::optional<ScriptEncoding> named = console.ScriptNamed();
+  if (named == ScriptEncoding::kUtf16) {
+    return "not valid UTF-16 (a surrogate without its pair, or an odd byte "
+           "at the end)";
+  }
+  if (named == ScriptEncoding::kUtf8) {
+    return "not valid UTF-8 (a CP949 script needs --encoding=cp949)";
+  }
+  return console.NotUtf8();
 }
 
 // The register on the server the command line names, opened; null, told
@@ -117,6 +127,7 @@ int main(int argc, char** argv) {
       const CommandLine command_line =
           ParseCommandLine(console->Arguments(argc, argv));
       answered = AnswerCommandLine(command_line, out, err);
+      if (command_line.encoding) console->ReadScriptAs(*command_line.encoding);
       std::unique_ptr<SqlStore> kept;
       if (!answered && (command_line.database || command_line.server)) {
         kept = OpenRegister(command_line, *console, err);

@@ -67,6 +67,10 @@ ScriptInput::ScriptInput(InputSource& source, bool utf8_by_system)
 
 ScriptInput::~ScriptInput() = default;
 
+std::unique_ptr<InputSource> ScriptInput::TextRules(InputSource& /*text*/) {
+  return nullptr;
+}
+
 void ScriptInput::Decide() {
   std::string head;
   std::optional<ByteOrderMark> mark = ByteOrderMark::kNone;
@@ -96,6 +100,8 @@ void ScriptInput::Decide() {
                                           mark == ByteOrderMark::kUtf16Be);
     decoded_ = utf16_.get();
   }
+  text_rules_ = TextRules(*decoded_);
+  if (text_rules_) decoded_ = text_rules_.get();
   if (encoding != ScriptEncoding::kCp949) {
     utf8_ = std::make_unique<Utf8ScriptInput>(*decoded_);
     decoded_ = utf8_.get();

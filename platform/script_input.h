@@ -50,6 +50,10 @@ class ScriptInput : public InputFilter {
 
  protected:
   int underflow() override;
+  /// What this system's text files make of a script's text, over `text`
+  /// (CP949, or the UTF-8 that the script is decoded to); null when they
+  /// take it as it is.
+  virtual std::unique_ptr<InputSource> TextRules(InputSource& text);
 
  private:
   class Replay;
@@ -63,6 +67,7 @@ class ScriptInput : public InputFilter {
   std::optional<ScriptEncoding> named_;
   std::unique_ptr<Replay> replay_;
   std::unique_ptr<InputSource> utf16_;
+  std::unique_ptr<InputSource> text_rules_;
   std::unique_ptr<InputSource> utf8_;
   // The last of the decoders, whose bytes the reader reads in place; null
   // before the first read.

@@ -99,6 +99,13 @@ class PosixConsole : public SystemConsole {
   const char* NotUtf8() const override {
     return "not valid UTF-8 (a CP949 script needs LC_ALL=ko_KR.CP949)";
   }
+  void ReadScriptAs(ScriptEncoding encoding) override {
+    if (ScriptInput* script = terminal_->script()) script->ReadAs(encoding);
+  }
+  std::optional<ScriptEncoding> ScriptNamed() const override {
+    const ScriptInput* script = terminal_->script();
+    return script != nullptr ? script->Named() : std::nullopt;
+  }
 
  private:
   const UserEncoding encoding_;
