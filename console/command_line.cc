@@ -1,5 +1,6 @@
 #include "console/command_line.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -36,6 +37,10 @@ constexpr char kHelp[] =
     "명부의\n"
     "                       테이블을 만듭니다)\n"
     "      --export=csv     명부를 CSV(UTF-8)로 표준 출력에 쓰고 끝냅니다\n"
+    "      --encoding=이름  파이프나 파일로 받는 입력의 인코딩(cp949, utf-8,\n"
+    "                       utf-16)을 정합니다. 아래의 규칙보다 우선하며,\n"
+    "                       터미널이나 콘솔 창에서 치는 입력에는 쓰이지 "
+    "않습니다\n"
     "  -i, --interactive    터미널에서 있는 파일을 바꾸어 저장하거나 사원을\n"
     "                       삭제하기 전에 묻습니다\n"
     "  -v, --verbose        저장한 파일의 전체 경로와 사원 수를 알립니다\n"
@@ -45,6 +50,9 @@ constexpr char kHelp[] =
     "대화는 키보드로 진행합니다. 스크립트는 답을 한 줄에 하나씩 표준 입력으로\n"
     "넘길 수 있습니다. 예: ";
 constexpr char kHelpAfterExample[] =
+    "바이트 순서 표시(BOM)로 시작하는 입력은 그 BOM대로 UTF-8이나 UTF-16으로\n"
+    "읽습니다(--encoding=utf-16에 BOM이 없으면 리틀 엔디언). 출력은 "
+    "그대로입니다.\n"
     "5번 메뉴는 전체 사원 표를 입력한 이름의 파일에 CP949로 저장합니다\n"
     "(상대 경로는 현재 디렉터리 기준). 명부 파일 없이 실행하면 사원 정보는\n"
     "프로그램이 끝날 때 사라집니다.\n"
@@ -68,6 +76,7 @@ enum class OptionKind {
   kServer,
   kCreate,
   kExport,
+  kEncoding,
   kInteractive,
   kVerbose,
 };
@@ -85,9 +94,35 @@ constexpr LongOption kLongOptions[] = {
     {"server", OptionKind::kServer, true},
     {"create", OptionKind::kCreate, false},
     {"export", OptionKind::kExport, true},
+    {"encoding", OptionKind::kEncoding, true},
     {"interactive", OptionKind::kInteractive, false},
     {"verbose", OptionKind::kVerbose, false},
 };
+
+struct EncodingName {
+  std::string_view name;
+  ScriptEncoding encoding;
+};
+
+constexpr EncodingName kEncodingNames[] = {
+    {"cp949", ScriptEncoding::kCp949}, {"utf-8", ScriptEncoding::kUtf8},
+    {"utf8", ScriptEncoding::kUtf8},   {"utf-16", ScriptEncoding::kUtf16},
+    {"utf16", ScriptEncoding::kUtf16},
+};
+
+// The encoding `name` names, in any case.
+std::optional<ScriptEncoding> EncodingNamed(std::string_view name) {
+  for (const EncodingName& known : kEncodingNames) {
+    if (known.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      same = same &&
+             std::tolower(static_cast<unsigned char>(name[i])) == known.name[i];
+    }
+    if (same) return known.encoding;
+  }
+  return std::nullopt;
+}
 
 CommandLine Refuse(Message complaint,
                    std::initializer_list<std::string_view> arguments = {}) {
@@ -228,6 +263,12 @@ class Reader {
         }
         export_ = true;
         break;
+      case OptionKind::kEncoding:
+        encoding_ = EncodingNamed(value);
+        if (!encoding_) {
+          return Refuse(Message::kInvalidEncoding, {value});
+        }
+        break;
       case OptionKind::kInteractive:
         interactive_ = true;
         break;
@@ -266,6 +307,7 @@ class Reader {
     session.export_csv = export_;
     session.interactive = interactive_;
     session.verbose = verbose_;
+    session.encoding = encoding_;
     return session;
   }
 
@@ -278,6 +320,7 @@ class Reader {
   bool export_ = false;
   bool interactive_ = false;
   bool verbose_ = false;
+  std::optional<ScriptEncoding> encoding_;
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // session starts exactly as it always has, on a register of its own that
 // ends with the run; -d FILE (--database=FILE), or one argument that is no
 // option, works on the register kept in FILE instead, and --server=CONNINFO
-// on the one a PostgreSQL server keeps.
+// on the one a PostgreSQL server keeps; --encoding=NAME says how a script
+// on standard input is encoded.
 #ifndef CONSOLE_COMMAND_LINE_H_
 #define CONSOLE_COMMAND_LINE_H_
 
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/script_encoding.h"
 
 /// What the command line asks the program to do.
 enum class CommandLineAction { kRunSession, kShowHelp, kShowVersion, kRefuse };
@@ -39,6 +42,9 @@ struct CommandLine {
   bool interactive = false;
   /// Whether each save tells where it went (-v, --verbose).
   bool verbose = false;
+  /// How a script on standard input is encoded (--encoding=NAME); none for
+  /// its byte-order mark, else the system, to say.
+  std::optional<ScriptEncoding> encoding;
 };
 
 /// Reads the arguments that follow the program's name. Options are taken in

@@ -57,8 +57,23 @@ const ParseCase kParseCases[] = {
     {{"--="},
      Action::kRefuse,
      "option '--=' is ambiguous; possibilities: '--help' '--version' "
-     "'--database' '--server' '--create' '--export' '--interactive' "
-     "'--verbose'"},
+     "'--database' '--server' '--create' '--export' '--encoding' "
+     "'--interactive' '--verbose'"},
+    {{"--e=utf-8"},
+     Action::kRefuse,
+     "option '--e=utf-8' is ambiguous; possibilities: '--export' "
+     "'--encoding'"},
+    {{"--encoding=latin1"},
+     Action::kRefuse,
+     "invalid argument 'latin1' for '--encoding' (one of 'cp949', 'utf-8', "
+     "'utf-16')"},
+    {{"--encoding="},
+     Action::kRefuse,
+     "invalid argument '' for '--encoding' (one of 'cp949', 'utf-8', "
+     "'utf-16')"},
+    {{"--encoding"},
+     Action::kRefuse,
+     "option '--encoding' requires an argument"},
     {{"--server=dbname=x", "reg.db"},
      Action::kRefuse,
      "a register file and '--server' do not go together"},
@@ -164,6 +179,29 @@ TEST(ParseCommandLineTest, NotesInteractiveAndVerbose) {
     EXPECT_EQ(parsed.interactive, c.interactive) << Show(c.arguments);
     EXPECT_EQ(parsed.verbose, c.verbose) << Show(c.arguments);
     EXPECT_EQ(parsed.database, c.database) << Show(c.arguments);
+  }
+}
+
+// The encoding of a script, by any of its names in any case; the last
+// one given counts, as with the other options.
+TEST(ParseCommandLineTest, NotesTheScriptsEncoding) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<ScriptEncoding> encoding;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"--encoding=cp949"}, ScriptEncoding::kCp949},
+      {{"--encoding=CP949"}, ScriptEncoding::kCp949},
+      {{"--encoding", "utf-8"}, ScriptEncoding::kUtf8},
+      {{"--enc=UTF8"}, ScriptEncoding::kUtf8},
+      {{"--encoding=Utf-16", "foo"}, ScriptEncoding::kUtf16},
+      {{"--encoding=utf16"}, ScriptEncoding::kUtf16},
+      {{"--encoding=utf-8", "--encoding=cp949"}, ScriptEncoding::kCp949},
+  };
+  for (const auto& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.action, Action::kRunSession) << Show(c.arguments);
+    EXPECT_EQ(parsed.encoding, c.encoding) << Show(c.arguments);
   }
 }
 

@@ -40,9 +40,18 @@ int Fail(std::ostream& err, Message what, const char* why) {
 }
 
 // Reading never fails with EILSEQ: it is the console's word for bytes that
-// are not in the encoding the user's system names.
+// are not in the encoding the script is read in, the one the user's system
+// names unless the command line or the script's mark named one.
 const char* DescribeReadError(const SystemConsole& console, int error) {
-  return error == EILSEQ ? console.NotUtf8() : SystemErrorText(error);
+  if (error != EILSEQ) return SystemErrorText(error);
+  const std::optional<ScriptEncoding> named = console.ScriptNamed();
+  if (named == ScriptEncoding::kUtf16) {
+    return Text(Message::kNotUtf16);
+  }
+  if (named == ScriptEncoding::kUtf8) {
+    return Text(Message::kNotUtf8Named);
+  }
+  return console.NotUtf8();
 }
 
 // The register on the server the command line names, opened; null, told
@@ -124,6 +133,7 @@ int main(int argc, char** argv) {
       const CommandLine command_line =
           ParseCommandLine(console->Arguments(argc, argv));
       answered = AnswerCommandLine(command_line, out, err);
+      if (command_line.encoding) console->ReadScriptAs(*command_line.encoding);
       std::unique_ptr<SqlStore> kept;
       if (!answered && (command_line.database || command_line.server)) {
         kept = OpenRegister(command_line, *console, err);

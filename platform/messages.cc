@@ -26,6 +26,11 @@ constexpr MessageTexts kTexts[] = {
     {Message::kInvalidExportFormat,
      "invalid argument '{1}' for '--export' (the one format is 'csv')",
      "'--export'의 인수 '{1}'이(가) 잘못되었습니다(형식은 'csv' 하나뿐입니다)"},
+    {Message::kInvalidEncoding,
+     "invalid argument '{1}' for '--encoding' (one of 'cp949', 'utf-8', "
+     "'utf-16')",
+     "'--encoding'의 인수 '{1}'이(가) 잘못되었습니다('cp949', 'utf-8', "
+     "'utf-16' 가운데 하나입니다)"},
     {Message::kTwoRegisterFiles, "more than one register file: '{1}' and '{2}'",
      "명부 파일이 둘 이상입니다: '{1}', '{2}'"},
     {Message::kFileAndServer,
@@ -60,6 +65,15 @@ constexpr MessageTexts kTexts[] = {
      "not valid UTF-8 (a CP949 script needs ANSI code page 949)",
      "올바른 UTF-8이 아닙니다(CP949 스크립트에는 ANSI 코드 페이지 949가 "
      "필요합니다)"},
+    {Message::kNotUtf8Named,
+     "not valid UTF-8 (a CP949 script needs --encoding=cp949)",
+     "올바른 UTF-8이 아닙니다(CP949 스크립트에는 --encoding=cp949가 "
+     "필요합니다)"},
+    {Message::kNotUtf16,
+     "not valid UTF-16 (a surrogate without its pair, or an odd byte at the "
+     "end)",
+     "올바른 UTF-16이 아닙니다(짝이 없는 서로게이트가 있거나 끝에 바이트 "
+     "하나가 남았습니다)"},
 
     {Message::kCannotSave, "cannot save '{1}': {2}",
      "'{1}' 파일을 저장하지 못했습니다: {2}"},

@@ -27,6 +27,7 @@ enum class Message {
   kShortArgumentRequired,
   kInvalidOption,
   kInvalidExportFormat,
+  kInvalidEncoding,
   kTwoRegisterFiles,
   kFileAndServer,
   kCreateNeedsRegister,
@@ -40,6 +41,8 @@ enum class Message {
   kCannotOpenRegister,
   kNotUtf8Posix,
   kNotUtf8Windows,
+  kNotUtf8Named,
+  kNotUtf16,
   // Saves.
   kCannotSave,
   kSavedInDoubt,

@@ -8,12 +8,14 @@
 #define PLATFORM_SYSTEM_CONSOLE_H_
 
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "platform/input_source.h"
 #include "platform/name_spelling.h"
+#include "platform/script_encoding.h"
 
 /// The process's standard input and output, ready for the dialogues.
 class SystemConsole {
@@ -46,6 +48,14 @@ class SystemConsole {
   /// Why reading stopped with EILSEQ, the input's word for bytes that are
   /// not UTF-8 where scripts speak it, with how to run a CP949 script here.
   virtual const char* NotUtf8() const = 0;
+  /// Reads a script (standard input that is a pipe or a file) as
+  /// `encoding`, whatever its byte-order mark and the system say; typed
+  /// input is read as its terminal or console window speaks. To be said
+  /// before the first read.
+  virtual void ReadScriptAs(ScriptEncoding encoding) = 0;
+  /// The encoding the command line or, once reading began, the script's
+  /// byte-order mark named; none when neither did or the input is typed.
+  virtual std::optional<ScriptEncoding> ScriptNamed() const = 0;
 };
 
 /// Sets up this platform's console for the process's standard streams.

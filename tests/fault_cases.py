@@ -45,6 +45,13 @@ ENVIRONMENT = harness.ENVIRONMENT
 TERMINAL_ENVIRONMENT = dict(os.environ, LC_ALL="C")
 NOT_UTF8 = (b"employee-manager: cannot read standard input: not valid UTF-8 "
             b"(a CP949 script needs LC_ALL=ko_KR.CP949)\n")
+# A script whose mark or --encoding named its encoding, and which is not
+# in it.
+NOT_UTF16 = (b"employee-manager: cannot read standard input: not valid UTF-16 "
+             b"(a surrogate without its pair, or an odd byte at the end)\n")
+NOT_NAMED_UTF8 = (b"employee-manager: cannot read standard input: not valid "
+                  b"UTF-8 (a CP949 script needs --encoding=cp949)\n")
+INVALID_CHOICE = cp949("잘못된 입력입니다 -> ")
 # Plain users: the owner of the files, a member of their group, a stranger.
 OWNER, MEMBER, STRANGER, GROUP = 2001, 2002, 2003, 3000
 NAMED = {"EMPLOYEE_MANAGER_NAMED_TEMPORARY": "1"}
@@ -80,7 +87,7 @@ class Case:
                  hides=(), setup=None, disk=None, ends=CLOSING, user=None,
                  env=ENVIRONMENT, wrapper=(), then=None, more=b"",
                  preload=False,
-                 screen=()):
+                 screen=(), arguments=()):
         self.name = name
         self.typed = typed
         self.stdin = stdin      # "pipe", "closed", "folder", "terminal" or
@@ -102,6 +109,7 @@ class Case:
         self.more = more        # typed after then()
         self.preload = preload  # with the fault shim
         self.screen = screen    # what the terminal must show, with "terminal"
+        self.arguments = list(arguments)  # the program's
 
 
 def setup_good_file(folder):
@@ -734,6 +742,24 @@ CASES = [
          env=harness.UTF8_ENVIRONMENT, ends=harness.CLOSING.encode(),
          shows=("[ 0] 일반직 홍길동? 000000-0000000 서울".encode(),),
          disk=check_utf8_script),
+    # A mark or --encoding: the lines before a bad one are read, its own
+    # not, under a Korean legacy locale too.
+    Case("a UTF-16 script with a surrogate without its pair",
+         b"\xff\xfe" + "4\n".encode("utf-16-le") + b"\x00\xd8" +
+         "1\nq\n".encode("utf-16-le"), stdin="script", status=1,
+         stderr=NOT_UTF16, shows=(HEADER,), hides=(cp949(harness.KIND),)),
+    Case("an odd byte at the end of a script named UTF-16",
+         "4\n".encode("utf-16-le") + b"q", arguments=["--encoding=utf-16"],
+         status=1, stderr=NOT_UTF16, shows=(HEADER,)),
+    Case("a UTF-8 script with its mark, then CP949",
+         b"\xef\xbb\xbf4\n" + cp949("홍길동\n1\n"), status=1,
+         stderr=NOT_NAMED_UTF8, shows=(HEADER,), hides=(cp949(harness.KIND),)),
+    Case("a UTF-8 script's mark read as bytes with --encoding=cp949",
+         b"\xef\xbb\xbf4\nq\n", arguments=["--encoding=cp949"],
+         shows=(INVALID_CHOICE + b"\xef\xbb\n",), hides=(HEADER,)),
+    Case("--encoding leaves what is typed at a terminal alone",
+         cp949("가\n4\nq\n"), stdin="terminal", arguments=["--encoding=utf-16"],
+         shows=(INVALID_CHOICE + cp949("가\n"), HEADER)),
     Case("every allocation failing from the save prompt on",
          adds(3) + b"5\n", more=b"out.txt\n4\nq\n", plain=True,
          preload=True, then=when_blocked_in("pipe_read", signal.SIGUSR1),
@@ -941,7 +967,8 @@ def run_case(case):
         if case.preload:
             env["LD_PRELOAD"] = FAULT_SHIM
         command = ((case.wrapper(folder) if case.wrapper else []) +
-                   user_prefix(case.user) + [PROGRAMS[case.plain]])
+                   user_prefix(case.user) + [PROGRAMS[case.plain]] +
+                   case.arguments)
         process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
                                    stderr=subprocess.PIPE, cwd=folder,
                                    env=env, preexec_fn=arrange)

@@ -60,7 +60,11 @@ def cases(version):
         (["--="], b"", 2, b"",
          refusal("option '--=' is ambiguous; possibilities: "
                  "'--help' '--version' '--database' '--server' '--create' "
-                 "'--export' '--interactive' '--verbose'")),
+                 "'--export' '--encoding' '--interactive' '--verbose'")),
+        (["--encoding=latin1"], b"q\n", 2, b"",
+         refusal("invalid argument 'latin1' for '--encoding' "
+                 "(one of 'cp949', 'utf-8', 'utf-16')")),
+        (["--enc=UTF8"], b"q\n", 0, SESSION_QUIT, b""),
         (["--export=csv"], b"", 2, b"",
          refusal("option '--export' needs a register file (-d FILE)")),
         (["--export=html", "foo"], b"", 2, b"",
@@ -123,6 +127,7 @@ def help_faults(text):
         faults.append("first line %r" % lines[0])
     for option in ("  -d, --database=파일 ", "      --server=접속 ",
                    "      --create ", "      --export=csv ",
+                   "      --encoding=이름 ",
                    "  -i, --interactive ", "  -v, --verbose ", "  -h, --help ",
                    "  -V, --version "):
         if not any(line.startswith(option) for line in lines):

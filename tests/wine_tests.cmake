@@ -51,6 +51,15 @@ foreach(transcript ${TRANSCRIPTS})
   list(APPEND WINDOWS_TESTS transcript.${case})
 endforeach()
 
+# A few sessions typed as UTF-8 and UTF-16 scripts, with a byte-order mark
+# or --encoding, read at code page 949.
+add_test(NAME transcripts.encodings
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/run_transcripts.py
+          --windows --encodings --wrapper "${WINE_WRAPPER}" ${EXE}
+          ${CMAKE_CURRENT_SOURCE_DIR}/transcripts/add.txt
+          ${CMAKE_CURRENT_SOURCE_DIR}/transcripts/save.txt)
+list(APPEND WINDOWS_TESTS transcripts.encodings)
+
 # The register files through the stand-in, and refused without it.
 add_test(NAME register_files
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/register_files.py

@@ -84,6 +84,13 @@ class PosixConsole : public SystemConsole {
   }
   NameSpelling FileNames() const override { return encoding_.file_names; }
   const char* NotUtf8() const override { return Text(Message::kNotUtf8Posix); }
+  void ReadScriptAs(ScriptEncoding encoding) override {
+    if (ScriptInput* script = terminal_->script()) script->ReadAs(encoding);
+  }
+  std::optional<ScriptEncoding> ScriptNamed() const override {
+    const ScriptInput* script = terminal_->script();
+    return script != nullptr ? script->Named() : std::nullopt;
+  }
 
  private:
   const UserEncoding encoding_;

@@ -6,6 +6,7 @@
 #include "platform/posix/cp949_terminal_input.h"
 #include "platform/posix/user_locale.h"
 #include "platform/posix/utf8_conversion.h"
+#include "platform/script_input.h"
 #include "platform/utf8_streams.h"
 
 ConsoleFacts ProbeStandardStreams(const UserEncoding& encoding) {
@@ -33,10 +34,10 @@ TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
       output_(out, facts.output_is_terminal, facts),
       errors_(err, facts.errors_is_terminal, facts) {
   if (!facts.input_is_terminal) {
-    if (facts.utf8_streams) {
-      in_filter_ = std::make_unique<Utf8ScriptInput>(in);
-      converts_input_ = true;
-    }
+    auto script = std::make_unique<ScriptInput>(in, facts.utf8_streams);
+    script_ = script.get();
+    in_filter_ = std::move(script);
+    converts_input_ = facts.utf8_streams;
   } else if (facts.utf8_terminal) {
     auto converter = std::make_unique<Utf8ToCp949Buf>(in);
     // Without a converter on this system the bytes are read as they come.

@@ -5,7 +5,9 @@
 // one-byte Backspace can leave at its end. A terminal of either kind is
 // shown control bytes as "?". Pipes and files speak UTF-8 only when the
 // locale says so, and then bytes that are not UTF-8 end the input;
-// otherwise they get the CP949 bytes unchanged. Standard error follows the
+// otherwise they get the CP949 bytes unchanged. A script on standard input
+// may say otherwise, by its byte-order mark or --encoding (script_input.h);
+// that changes only how it is read. Standard error follows the
 // same rule as standard output. Whether each stream is a terminal, and what
 // terminals and scripts speak, are facts found once at start and passed in,
 // so the decision can be tested without a terminal.
@@ -16,6 +18,7 @@
 #include <streambuf>
 
 #include "platform/input_source.h"
+#include "platform/script_input.h"
 
 /// What the presentation depends on.
 struct ConsoleFacts {
@@ -46,6 +49,8 @@ class TerminalConsole {
   std::streambuf& output() { return *output_.shown; }
   std::streambuf& errors() { return *errors_.shown; }
   bool ConvertsInput() const { return converts_input_; }
+  /// The script on standard input, or null when the input is typed.
+  ScriptInput* script() const { return script_; }
   bool ConvertsOutput() const { return output_.converter != nullptr; }
 
   /// One output stream: the sink, converted and shown as its facts ask.
@@ -65,6 +70,7 @@ class TerminalConsole {
   Presented output_;
   Presented errors_;
   bool converts_input_ = false;
+  ScriptInput* script_ = nullptr;
 };
 
 #endif  // PLATFORM_POSIX_TERMINAL_CONSOLE_H_

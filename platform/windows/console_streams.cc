@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "platform/utf8_streams.h"
+#include "platform/windows/text_mode_input.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -17,6 +18,17 @@ class PtyInput : public Utf8ScriptInput {
  public:
   using Utf8ScriptInput::Utf8ScriptInput;
   bool Interactive() const override { return true; }
+};
+
+// A script, with the C runtime's text-mode rules over its text.
+class WindowsScriptInput : public ScriptInput {
+ public:
+  using ScriptInput::ScriptInput;
+
+ protected:
+  std::unique_ptr<InputSource> TextRules(InputSource& text) override {
+    return std::make_unique<TextModeInput>(text);
+  }
 };
 
 }  // namespace
@@ -33,8 +45,11 @@ ConsoleStreams::ConsoleStreams(WideConsole& window, WideConsole& error_window,
     in_filter_ = std::make_unique<WideConsoleInput>(window);
   } else if (facts.input_is_pty) {
     in_filter_ = std::make_unique<PtyInput>(pipes.in);
-  } else if (PipesSpeakUtf8(facts)) {
-    in_filter_ = std::make_unique<Utf8ScriptInput>(pipes.in);
+  } else {
+    auto script =
+        std::make_unique<WindowsScriptInput>(pipes.in, PipesSpeakUtf8(facts));
+    script_ = script.get();
+    in_filter_ = std::move(script);
   }
   if (in_filter_) input_ = in_filter_.get();
   if (facts.output_is_console) {

@@ -4,7 +4,10 @@
 // Pipes and files follow the system's ANSI code page: UTF-8 when it is
 // 65001 (the "Use Unicode UTF-8" setting), and then bytes that are not
 // UTF-8 end the input; the program's CP949 bytes as they are otherwise, as a
-// Korean Windows (code page 949) reads them. An MSYS or Cygwin
+// Korean Windows (code page 949) reads them. A script on standard input may
+// say otherwise, by its byte-order mark or --encoding (script_input.h), and
+// is read from a descriptor in binary mode with the C runtime's text-mode
+// rules applied to its text (text_mode_input.h). An MSYS or Cygwin
 // pseudo-terminal (mintty, Git Bash) is served as a Linux terminal: UTF-8
 // both ways, standard error included, and its input is typed by a person. Which
 // stream is a console and the code page are facts found once at start and
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/input_source.h"
+#include "platform/script_input.h"
 #include "platform/windows/wide_console.h"
 
 /// What the presentation depends on.
@@ -38,7 +42,8 @@ struct WindowsFacts {
 /// True when a pipe or a file speaks UTF-8 by `facts`.
 bool PipesSpeakUtf8(const WindowsFacts& facts);
 
-/// The standard streams' descriptors, for what is not a console window.
+/// The standard streams' descriptors, for what is not a console window;
+/// `in` is read in binary mode when it is no pseudo-terminal either.
 struct PipeStreams {
   InputSource& in;
   std::streambuf& out;
@@ -62,6 +67,8 @@ class ConsoleStreams {
   std::streambuf& errors() { return *errors_; }
   /// The console window's output, or null when output is a pipe or a file.
   WideConsoleOutput* window_output() { return window_output_.get(); }
+  /// The script on standard input, or null when the input is typed.
+  ScriptInput* script() const { return script_; }
 
  private:
   std::unique_ptr<InputSource> in_filter_;
@@ -71,6 +78,7 @@ class ConsoleStreams {
   InputSource* input_;
   std::streambuf* output_;
   std::streambuf* errors_;
+  ScriptInput* script_ = nullptr;
 };
 
 /// The arguments after the program's name in the wide `command_line`, split

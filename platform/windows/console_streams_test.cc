@@ -41,7 +41,9 @@ class OneLineConsole : public WideConsole {
 // "가" is B0 A1 in CP949, EA B0 80 in UTF-8 and U+AC00 in UTF-16. A console
 // window is UTF-16 whatever the code page; pipes and files are UTF-8 at code
 // page 65001 (where CP949 bytes are not UTF-8 and stop the input) and CP949
-// bytes at any other. Standard error follows the same rule as output.
+// bytes at any other, unless a byte-order mark says otherwise, and are read
+// with the C runtime's text-mode rules (CR LF as LF). Standard error follows
+// the same rule as output.
 TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
   const std::string kUtf8 = "\xEA\xB0\x80";
   const struct {
@@ -54,9 +56,18 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
     std::string errors;   // to the error pipe, of "가" written there
     std::wstring errors_shown;
   } cases[] = {
+      // A UTF-16 script with its mark, at any code page.
+      {{false, false, false, 949},
+       std::string("\xFF\xFE\x00\xAC\r\x00\n\x00", 8),
+       "가\n",
+       InputStop::kEnd,
+       "가",
+       L"",
+       "가",
+       L""},
       {{false, false, false, 949},
        "가\r\n",
-       "가\r\n",
+       "가\n",
        InputStop::kEnd,
        "가",
        L"",
@@ -64,7 +75,7 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
        L""},
       {{false, false, false, 1252},
        "가\r\n",
-       "가\r\n",
+       "가\n",
        InputStop::kEnd,
        "가",
        L"",
@@ -72,7 +83,7 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
        L""},
       {{false, false, false, 65001},
        kUtf8 + "\r\n",
-       "가\r\n",
+       "가\n",
        InputStop::kEnd,
        kUtf8,
        L"",
@@ -80,7 +91,7 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
        L""},
       {{false, false, true, 65001},
        "a\r\n가\r\n",
-       "a\r\n",
+       "a\n",
        InputStop::kError,
        kUtf8,
        L"",
@@ -104,7 +115,7 @@ TEST(ConsoleStreamsTest, EachStreamAsTheCodePageAsks) {
        L""},
       {{false, true, false, 949},
        "가\r\n",
-       "가\r\n",
+       "가\n",
        InputStop::kEnd,
        "",
        L"\xAC00",

@@ -1,8 +1,10 @@
 // The console on Windows. A standard handle that is a console window is read
 // and written in UTF-16, so Korean is right on any console code page; pipes
 // and files are the C runtime's descriptors, in the ANSI code page's
-// encoding (console_streams.h). Input is read in text mode (CR LF line ends,
-// and a Ctrl-Z byte in piped input ends it); output gets its CR LF line ends
+// encoding (console_streams.h). Piped input is read in binary mode, with the
+// text mode's rules applied by the program once it knows the script's
+// encoding (CR LF line ends, and a Ctrl-Z in piped input ends it); output
+// gets its CR LF line ends
 // in the program's own buffer and is written in binary mode, a whole buffer
 // at a time. The arguments are taken from the wide command line, so a
 // Korean one is right whatever the code page. A console window made for the
@@ -157,7 +159,7 @@ class WindowsConsole : public SystemConsole {
                 GetStdHandle(STD_OUTPUT_HANDLE)),
         error_window_(GetStdHandle(STD_INPUT_HANDLE),
                       GetStdHandle(STD_ERROR_HANDLE)),
-        stdin_(0),
+        stdin_(BinaryUnlessTyped(facts)),
         stdout_(BinaryUnlessConsole(facts)),
         stderr_(2),
         streams_(window_, error_window_, {stdin_, lines_, stderr_}, facts),
@@ -217,8 +219,20 @@ class WindowsConsole : public SystemConsole {
   const char* NotUtf8() const override {
     return Text(Message::kNotUtf8Windows);
   }
+  void ReadScriptAs(ScriptEncoding encoding) override {
+    if (ScriptInput* script = streams_.script()) script->ReadAs(encoding);
+  }
+  std::optional<ScriptEncoding> ScriptNamed() const override {
+    const ScriptInput* script = streams_.script();
+    return script != nullptr ? script->Named() : std::nullopt;
+  }
 
  private:
+  // Descriptor 0, put in binary mode first when it is a script's.
+  static int BinaryUnlessTyped(const WindowsFacts& facts) {
+    if (!facts.input_is_console && !facts.input_is_pty) _setmode(0, _O_BINARY);
+    return 0;
+  }
   // Descriptor 1, put in binary mode first when it is no console window.
   static int BinaryUnlessConsole(const WindowsFacts& facts) {
     if (!facts.output_is_console) _setmode(1, _O_BINARY);
@@ -228,8 +242,8 @@ class WindowsConsole : public SystemConsole {
   Win32Console window_;
   // Only ever written: standard error shown in the console window.
   Win32Console error_window_;
-  // Descriptors 0 and 2 in the C runtime's text mode, 1 in binary mode
-  // behind the line ends' translation.
+  // Descriptor 2 in the C runtime's text mode, 0 in it only for a
+  // pseudo-terminal, 1 in binary mode behind the line ends' translation.
   FdInput stdin_;
   FdOutput stdout_;
   CrLfOutput lines_{stdout_};
