@@ -19,6 +19,9 @@ employee of a register that holds N employees, and the time to open one of
 
 Both programs run with LC_ALL=ko_KR.CP949, a Korean legacy locale, so that
 the program's streams stay raw code page 949 whatever the caller's locale.
+The program's job runs again under LC_ALL=C (raw bytes) beside LC_ALL=C.UTF-8
+(the same job in UTF-8, every byte converted at the pipes), with the ratio,
+and so does its start-up.
 
 usage: bulk_job.py PROGRAM PEAK_MEMORY START_TIME [--sizes 1000,10000,100000]
        [--orders insertion,reverse,random] [--runs 3] [--open-size 1000000]
@@ -36,6 +39,8 @@ import time
 
 KINDS = ["일반직", "임시직", "세일즈"]
 ENVIRONMENT = dict(os.environ, LC_ALL="ko_KR.CP949")
+RAW = dict(os.environ, LC_ALL="C")
+UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
 
 
 def names(count):
@@ -110,9 +115,9 @@ def sqlite_input(count, order):
     return "\n".join(lines).encode("utf-8")
 
 
-def timed(command, data, folder):
+def timed(command, data, folder, environment=ENVIRONMENT):
     start = time.perf_counter()
-    result = subprocess.run(command, input=data, cwd=folder, env=ENVIRONMENT,
+    result = subprocess.run(command, input=data, cwd=folder, env=environment,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if result.returncode != 0:
         raise SystemExit("%s failed with status %d"
@@ -154,6 +159,18 @@ def measure(program, count, order, runs, sqlite):
     line += " %8.3f s %6.2f" % (median["io-floor"],
                                 median["program"] / median["io-floor"])
     print(line, flush=True)
+
+
+def encodings_job(program, count, runs):
+    """The job's medians with raw CP949 streams and with UTF-8 ones."""
+    raw = program_input(count, "random")
+    utf8 = raw.decode("cp949").encode("utf-8")
+    with tempfile.TemporaryDirectory() as folder:
+        raw_times, utf8_times = [], []
+        for _ in range(runs):
+            raw_times.append(timed([program], raw, folder, RAW)[0])
+            utf8_times.append(timed([program], utf8, folder, UTF8)[0])
+    return statistics.median(raw_times), statistics.median(utf8_times)
 
 
 def adds_only(count):
@@ -201,8 +218,8 @@ def bytes_per_employee(program, launcher, count):
     return peak, (peak - start) * 1024 / count
 
 
-def start_up(timer, command):
-    result = subprocess.run([timer, "500", "q\n"] + command, env=ENVIRONMENT,
+def start_up(timer, command, environment=ENVIRONMENT):
+    result = subprocess.run([timer, "500", "q\n"] + command, env=environment,
                             stdout=subprocess.PIPE, check=True)
     return float(result.stdout)
 
@@ -230,6 +247,14 @@ def main():
     for count in sizes:
         for order in args.orders.split(","):
             measure(program, count, order, args.runs, sqlite)
+
+    print("The job (random deletions) through pipes, medians of %d runs:"
+          % args.runs)
+    print("%9s %11s %11s %7s" % ("employees", "LC_ALL=C", "C.UTF-8", "ratio"))
+    for count in sizes:
+        raw, utf8 = encodings_job(program, count, args.runs)
+        print("%9d %9.3f s %9.3f s %7.2f" % (count, raw, utf8, utf8 / raw),
+              flush=True)
 
     print("Peak memory of the job:")
     for count in sizes:
@@ -259,6 +284,8 @@ def main():
         starts.append(("sqlite3 :memory: .quit", [sqlite, ":memory:", ".quit"]))
     for what, command in starts:
         print("  %-24s %7.3f ms" % (what, start_up(timer, command)))
+    print("  %-24s %7.3f ms" % ("employee-manager, C.UTF-8",
+                                start_up(timer, [program], UTF8)))
 
 
 if __name__ == "__main__":
