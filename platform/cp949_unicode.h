@@ -43,8 +43,7 @@ struct Front {
 
 /// The character at the front of `bytes`, `left` of them (at least one).
 /// A lead byte that ends them waits for its partner unless `final`.
-inline Front FrontOf(const unsigned char* bytes, std::size_t left,
-                     bool final) {
+inline Front FrontOf(const unsigned char* bytes, std::size_t left, bool final) {
   const unsigned char byte = bytes[0];
   if (byte < 0x80) return {byte, 1};
   if (!cp949::IsLeadByte(byte)) return {kNoCharacter, 1};

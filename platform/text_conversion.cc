@@ -57,9 +57,9 @@ Converted ToCp949(std::string_view utf8, bool final, char* out,
                   std::size_t base) {
   const auto* const in = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
-  Converted done{0, 0, 0};
-  std::size_t& at = done.taken;
-  std::size_t& made = done.made;
+  std::size_t at = 0;
+  std::size_t made = 0;
+  std::size_t replaced_count = 0;
   while (at < size && made < room) {
     const unsigned char lead = in[at];
     if (lead < 0x80) {
@@ -87,7 +87,7 @@ Converted ToCp949(std::string_view utf8, bool final, char* out,
     if (encoded == 0) {
       if (replaced != nullptr) replaced->push_back(base + made);
       out[made++] = kReplacement;
-      ++done.replaced;
+      ++replaced_count;
       at += skipped;
     } else {
       if (encoded >= 0x100) out[made++] = static_cast<char>(encoded >> 8);
@@ -95,7 +95,7 @@ Converted ToCp949(std::string_view utf8, bool final, char* out,
       at += length;
     }
   }
-  return done;
+  return {at, made, replaced_count};
 }
 
 }  // namespace
@@ -121,11 +121,36 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
                  std::size_t room) {
   const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  Converted done{0, 0, 0};
-  std::size_t& at = done.taken;
-  std::size_t& made = done.made;
-  while (at < size && made < room) {
-    // Most of what the program writes is ASCII, which needs no table.
+  // Counted in locals: what is written through `out` may alias anything.
+  std::size_t at = 0;
+  std::size_t made = 0;
+  std::size_t replaced = 0;
+  while (at < size) {
+    // Where the room is sure to hold the rest, the characters are not
+    // measured against it, and the pairs the tables have take the short way:
+    // this is most of what the program writes.
+    if (room - made >= Utf8Room(size - at)) {
+      while (at + 1 < size) {
+        const unsigned char lead = in[at];
+        if (lead < 0x80) {
+          out[made++] = static_cast<char>(lead);
+          ++at;
+          continue;
+        }
+        const unsigned trail =
+            in[at + 1] - unsigned{cp949_unicode::kFirstTrail};
+        if (!cp949::IsLeadByte(lead) || trail >= cp949_unicode::kTrails) break;
+        const char32_t code =
+            cp949_unicode::kDecoded[lead - cp949_unicode::kFirstLead][trail];
+        if (code == 0) break;
+        PutUtf8(code, out + made);
+        made += Utf8Length(code);
+        at += 2;
+      }
+      if (at == size) break;
+    }
+    // Anything else goes a character at a time.
+    if (made == room) break;
     if (in[at] < 0x80) {
       out[made++] = static_cast<char>(in[at++]);
       continue;
@@ -135,7 +160,7 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
     if (front.length == 0) break;
     if (front.code == cp949_unicode::kNoCharacter) {
       out[made++] = kReplacement;
-      ++done.replaced;
+      ++replaced;
     } else {
       if (room - made < Utf8Length(front.code)) break;
       PutUtf8(front.code, out + made);
@@ -143,14 +168,14 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
     }
     at += front.length;
   }
-  return done;
+  return {at, made, replaced};
 }
 
 std::size_t AppendUtf8(std::string_view bytes, bool final, std::string& out) {
   const std::size_t base = out.size();
   out.resize(base + Utf8Room(bytes.size()));
-  const Converted done = ToUtf8(bytes, final, out.data() + base,
-                                out.size() - base);
+  const Converted done =
+      ToUtf8(bytes, final, out.data() + base, out.size() - base);
   out.resize(base + done.made);
   return done.taken;
 }

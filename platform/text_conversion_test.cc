@@ -35,15 +35,15 @@ TEST(TextConversionTest, BrokenUtf8) {
   } cases[] = {
       {"a\xED\x99", false, "a", 1},
       {"a\xED\x99", true, "a?", 3},
-      {"\xED\x99\n", false, "?\n", 3},          // a line break cuts it
-      {"\xE0\x80\x80x", true, "?x", 4},         // overlong
-      {"\xE0\x80", false, "", 0},               // refused only when whole
-      {"\xED\xA0\x80x", true, "?x", 4},         // a surrogate
-      {"\xF0\x9F\x98\x80x", true, "?x", 5},     // beyond the basic plane
-      {"\xF4\x90\x80\x80x", true, "?x", 5},     // beyond Unicode
-      {"\xC0\xAFx", true, "?x", 3},             // never a lead byte
-      {"\xC0", false, "?", 1},                  // so it never waits
-      {"\x80\xBFx", true, "??x", 3},            // continuations alone
+      {"\xED\x99\n", false, "?\n", 3},             // a line break cuts it
+      {"\xE0\x80\x80x", true, "?x", 4},            // overlong
+      {"\xE0\x80", false, "", 0},                  // refused only when whole
+      {"\xED\xA0\x80x", true, "?x", 4},            // a surrogate
+      {"\xF0\x9F\x98\x80x", true, "?x", 5},        // beyond the basic plane
+      {"\xF4\x90\x80\x80x", true, "?x", 5},        // beyond Unicode
+      {"\xC0\xAFx", true, "?x", 3},                // never a lead byte
+      {"\xC0", false, "?", 1},                     // so it never waits
+      {"\x80\xBFx", true, "??x", 3},               // continuations alone
       {"\xF8\x88\x80\x80\x80", true, "?????", 5},  // the old long forms
       {"\xF8\x88\x80", false, "", 0},
       {"\xFE\xFFx", true, "??x", 3},
@@ -69,9 +69,8 @@ TEST(TextConversionTest, ACharacterSplitAcrossBufferEnds) {
   const std::string utf8 = kUtf8;
   for (std::size_t cut = 0; cut <= utf8.size(); ++cut) {
     std::string cp949;
-    const std::size_t taken =
-        text_conversion::AppendCp949(utf8.substr(0, cut), false, cp949,
-                                     nullptr);
+    const std::size_t taken = text_conversion::AppendCp949(
+        utf8.substr(0, cut), false, cp949, nullptr);
     text_conversion::AppendCp949(utf8.substr(taken), cp949);
     EXPECT_EQ(Hex(cp949), Hex(kCp949)) << "cut at " << cut;
   }

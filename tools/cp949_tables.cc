@@ -75,7 +75,8 @@ void WriteRows(std::FILE* out, const std::vector<std::uint16_t>& values,
                std::size_t row) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i % row == 0) std::fprintf(out, "\n    {");
-    std::fprintf(out, "%s0x%04X,", i % row % 12 == 0 ? "\n     " : " ", values[i]);
+    std::fprintf(out, "%s0x%04X,", i % row % 12 == 0 ? "\n     " : " ",
+                 values[i]);
     if (i % row == row - 1) std::fprintf(out, "\n    },");
   }
   std::fprintf(out, "\n");
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
   // byte as a character; a codec that did otherwise needs a new converter.
   std::string made;
   for (int byte = 0; byte <= 0xFF; ++byte) {
-    const bool taken = Convert(decoder, std::string(1, static_cast<char>(byte)),
-                               made);
+    const bool taken =
+        Convert(decoder, std::string(1, static_cast<char>(byte)), made);
     if (byte < 0x80 ? !taken || CodeOf(made) != static_cast<unsigned>(byte)
                     : taken) {
       return Fail("single byte taken otherwise:", static_cast<unsigned>(byte));
@@ -130,9 +131,9 @@ int main(int argc, char** argv) {
     if (code >= 0xD800 && code <= 0xDFFF) continue;
     if (!Convert(encoder, Utf32(code), made)) continue;
     if (made.size() != 2) return Fail("code point not two bytes:", code);
-    encoded[code] = static_cast<std::uint16_t>(
-        static_cast<unsigned char>(made[0]) << 8 |
-        static_cast<unsigned char>(made[1]));
+    encoded[code] =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(made[0]) << 8 |
+                                   static_cast<unsigned char>(made[1]));
   }
 
   if (windows) {

@@ -39,9 +39,9 @@ std::optional<wchar_t> SystemDecoded(const std::string& bytes) {
 std::optional<std::string> SystemEncoded(wchar_t unit) {
   char bytes[4];
   BOOL defaulted = FALSE;
-  const int made = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &unit,
-                                       1, bytes, sizeof bytes, nullptr,
-                                       &defaulted);
+  const int made =
+      WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &unit, 1, bytes,
+                          sizeof bytes, nullptr, &defaulted);
   if (made <= 0 || defaulted) return std::nullopt;
   return std::string(bytes, static_cast<std::size_t>(made));
 }
