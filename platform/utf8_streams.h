@@ -62,7 +62,7 @@ class Utf8ScriptInput : public InputFilter {
 };
 
 /// Output: takes CP949 bytes and writes their UTF-8 to `sink`; a byte that
-/// is not CP949 is written as "?". Its buffers are part of it, so writing
+/// is not CP949 is written as "?". Its buffers are inside it, so writing
 /// needs no fresh memory: standard error, and a table saved through a
 /// stream, must still get through once memory has run out.
 class Utf8Output : public std::streambuf {
