@@ -1,28 +1,67 @@
-// Implemented per platform: platform/{posix,windows}/text_conversion.cc.
-// Code page 949 to UTF-8 and back, by this platform's own tables: iconv(3)
-// on POSIX systems, the system's code page 949 tables on Windows. Used where
-// a stream speaks UTF-8 while the program speaks CP949.
+// Portable: platform/text_conversion.cc, over cp949_unicode.h.
+// Code page 949 to UTF-8 and back, whole buffers at a time, by the tables
+// of cp949_unicode.h: one lookup per character, nothing allocated but the
+// output when it is a string. Used where a stream or a name speaks UTF-8
+// while the program speaks CP949.
 #ifndef PLATFORM_TEXT_CONVERSION_H_
 #define PLATFORM_TEXT_CONVERSION_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace text_conversion {
 
+/// What a conversion into a buffer took and made.
+struct Converted {
+  std::size_t taken;     ///< bytes of the input converted
+  std::size_t made;      ///< bytes written to the output
+  std::size_t replaced;  ///< how many of them are a "?" put in
+};
+
+/// The most UTF-8 that `size` bytes of CP949 can become: three bytes for
+/// each pair.
+constexpr std::size_t Utf8Room(std::size_t size) { return size + size / 2; }
+
+/// Converts the front of CP949 `bytes` into UTF-8 at `out`, which has room
+/// for `room` bytes, as far as whole characters fit; a lead byte that ends
+/// `bytes` is left for the next call unless `final`. A byte that starts no
+/// CP949 character, or a pair that is none, becomes one "?".
+Converted ToUtf8(std::string_view bytes, bool final, char* out,
+                 std::size_t room);
+
 /// Appends the UTF-8 of the front of CP949 `bytes` to `out` and returns how
-/// many bytes it took; a lead byte that ends `bytes` is left for the next
-/// call unless `final`. A byte that starts no CP949 character, or a pair
-/// that is none, becomes one "?".
+/// many bytes it took, as ToUtf8() converts them.
 std::size_t AppendUtf8(std::string_view bytes, bool final, std::string& out);
+
+/// Appends the CP949 of the front of UTF-8 `utf8` to `out` and returns how
+/// many bytes it took; a character cut short at the end is left for the
+/// next call unless `final`, as long as every byte of it so far can go on
+/// it. Each character CP949 lacks becomes one "?", and so does each broken
+/// sequence, as far as its bytes go together (SkipUtf8Sequence()); where
+/// each such "?" went in `out` is added to `replaced` when that is given.
+std::size_t AppendCp949(std::string_view utf8, bool final, std::string& out,
+                        std::vector<std::size_t>* replaced);
 
 /// Appends the CP949 of `utf8`, which is whole and valid UTF-8, to `out`;
 /// each character CP949 lacks becomes one "?", whose place in `out` is
 /// added to `replaced` when that is given.
 void AppendCp949(std::string_view utf8, std::string& out,
                  std::vector<std::size_t>* replaced = nullptr);
+
+/// The UTF-8 of CP949 `bytes`, or nothing when any of them is no character.
+std::optional<std::string> ExactUtf8(std::string_view bytes);
+
+/// The CP949 of UTF-8 `utf8`, or nothing when any of it is not UTF-8 or is
+/// a character CP949 lacks.
+std::optional<std::string> ExactCp949(std::string_view utf8);
+
+/// How many bytes of a broken UTF-8 sequence at the front of `bytes` (of
+/// `left`, at least one) make its one "?": the lead byte and the bytes that
+/// continue it, up to the length the lead byte gives.
+std::size_t SkipUtf8Sequence(const unsigned char* bytes, std::size_t left);
 
 }  // namespace text_conversion
 

@@ -1,16 +1,12 @@
 #include "platform/utf8_streams.h"
 
 #include <cerrno>
-
-#include "platform/text_conversion.h"
+#include <cstring>
 
 namespace {
 
 using Traits = std::streambuf::traits_type;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Room for what Utf8Output lets wait before it converts: up to 4 KiB and the
-// one write that passed it.
-constexpr std::size_t kOutputRoom = std::size_t{16} * 1024;
 
 // Where the line that holds byte `at` of `text` starts.
 std::size_t LineStart(const std::string& text, std::size_t at) {
@@ -158,10 +154,10 @@ void Utf8ScriptInput::Reset() {
   converted_.clear();
 }
 
+// What is written waits in the put area until it is full or flushed, and
+// is then converted whole.
 Utf8Output::Utf8Output(std::streambuf& sink) : sink_(sink) {
-  // What xsputn() lets wait, and the UTF-8 it becomes.
-  staged_.reserve(kOutputRoom);
-  converted_.reserve(kOutputRoom * 2);
+  setp(staged_, staged_ + kStagedSize);
 }
 
 Utf8Output::~Utf8Output() { Finish(); }
@@ -172,17 +168,12 @@ void Utf8Output::Finish() {
 }
 
 int Utf8Output::overflow(int byte) {
+  Drain(false);
   if (!Traits::eq_int_type(byte, Traits::eof())) {
-    staged_ += Traits::to_char_type(byte);
+    *pptr() = Traits::to_char_type(byte);
+    pbump(1);
   }
   return Traits::not_eof(byte);
-}
-
-std::streamsize Utf8Output::xsputn(const char* bytes, std::streamsize count) {
-  staged_.append(bytes, static_cast<std::size_t>(count));
-  // Large writes are passed on as they come; small ones wait for a flush.
-  if (staged_.size() >= 4096) Drain(false);
-  return count;
 }
 
 int Utf8Output::sync() {
@@ -191,8 +182,14 @@ int Utf8Output::sync() {
 }
 
 void Utf8Output::Drain(bool final) {
-  staged_.erase(0, text_conversion::AppendUtf8(staged_, final, converted_));
-  sink_.sputn(converted_.data(),
-              static_cast<std::streamsize>(converted_.size()));
-  converted_.clear();
+  const std::string_view held(pbase(),
+                              static_cast<std::size_t>(pptr() - pbase()));
+  const text_conversion::Converted done =
+      text_conversion::ToUtf8(held, final, converted_, sizeof converted_);
+  sink_.sputn(converted_, static_cast<std::streamsize>(done.made));
+  // At most one lead byte is left; it goes to the front to meet its partner.
+  const std::size_t left = held.size() - done.taken;
+  std::memmove(staged_, staged_ + done.taken, left);
+  setp(staged_, staged_ + kStagedSize);
+  pbump(static_cast<int>(left));
 }

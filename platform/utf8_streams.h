@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/input_source.h"
+#include "platform/text_conversion.h"
 
 namespace utf8 {
 
@@ -61,9 +62,9 @@ class Utf8ScriptInput : public InputFilter {
 };
 
 /// Output: takes CP949 bytes and writes their UTF-8 to `sink`; a byte that
-/// is not CP949 is written as "?". Its buffers are taken when it is made, so
-/// writing needs no fresh memory: standard error, and a table saved through
-/// a stream, must still get through once memory has run out.
+/// is not CP949 is written as "?". Its buffers are inside it, so writing
+/// needs no fresh memory: standard error, and a table saved through a
+/// stream, must still get through once memory has run out.
 class Utf8Output : public std::streambuf {
  public:
   explicit Utf8Output(std::streambuf& sink);
@@ -75,15 +76,18 @@ class Utf8Output : public std::streambuf {
 
  protected:
   int overflow(int byte) override;
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
   int sync() override;
 
  private:
+  // Converts and writes out what is held, all but a lead byte at its end
+  // unless `final`.
   void Drain(bool final);
 
+  static constexpr std::size_t kStagedSize = 4096;
+
   std::streambuf& sink_;
-  std::string staged_;
-  std::string converted_;
+  char staged_[kStagedSize];
+  char converted_[text_conversion::Utf8Room(kStagedSize)];
 };
 
 #endif  // PLATFORM_UTF8_STREAMS_H_

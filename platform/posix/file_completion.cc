@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/control_shown.h"
-#include "platform/posix/utf8_conversion.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -22,24 +22,17 @@ bool IsUtf8Continuation(char byte) {
 
 // Offered names are typed back as they are, so they must mean the same
 // file once the answer has gone through code page 949.
-class Cp949RoundTrip {
- public:
-  bool Keeps(const std::string& name) {
-    if (std::any_of(name.begin(), name.end(), [](char byte) {
-          return IsControlByte(static_cast<unsigned char>(byte));
-        })) {
-      return false;
-    }
-    const std::optional<std::string> cp949 = to_cp949_.ConvertExactly(name);
-    if (!cp949) return false;
-    const std::optional<std::string> back = to_utf8_.ConvertExactly(*cp949);
-    return back && *back == name;
+bool KeepsThroughCp949(const std::string& name) {
+  if (std::any_of(name.begin(), name.end(), [](char byte) {
+        return IsControlByte(static_cast<unsigned char>(byte));
+      })) {
+    return false;
   }
-
- private:
-  Converter to_cp949_{"CP949", "UTF-8"};
-  Converter to_utf8_{"UTF-8", "CP949"};
-};
+  const std::optional<std::string> cp949 = text_conversion::ExactCp949(name);
+  if (!cp949) return false;
+  const std::optional<std::string> back = text_conversion::ExactUtf8(*cp949);
+  return back && *back == name;
+}
 
 }  // namespace
 
@@ -53,7 +46,6 @@ std::vector<std::string> FileNameCompletions(const std::string& typed) {
   const std::unique_ptr<DIR, CloseFolder> listing(
       opendir(folder.empty() ? "." : folder.c_str()));
   if (!listing) return names;
-  Cp949RoundTrip round_trip;
   while (const dirent* entry = readdir(listing.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -62,7 +54,7 @@ std::vector<std::string> FileNameCompletions(const std::string& typed) {
     std::string path = folder + name;
     struct stat facts;
     if (stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) path += '/';
-    if (round_trip.Keeps(path)) names.push_back(std::move(path));
+    if (KeepsThroughCp949(path)) names.push_back(std::move(path));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "text/cp949.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -14,25 +14,20 @@ constexpr std::size_t kPiece = 1024;
 
 // Bytes that do not convert name no file under a UTF-8 locale, and so they
 // name none under any other either: one rule, whatever the spelling.
-bool IsCp949Text(Converter& to_utf8, std::string_view typed) {
-  char converted[kPiece * 3 / 2 + 1];
+bool IsCp949Text(std::string_view typed) {
+  char converted[kPiece];
   while (!typed.empty()) {
-    const std::size_t piece = cp949::FittingPrefix(typed, kPiece);
-    if (to_utf8.ConvertInto(typed.substr(0, piece), converted,
-                            sizeof converted) != 0) {
-      return false;
-    }
-    typed.remove_prefix(piece);
+    const text_conversion::Converted done =
+        text_conversion::ToUtf8(typed, true, converted, sizeof converted);
+    if (done.replaced != 0) return false;
+    typed.remove_prefix(done.taken);
   }
   return true;
 }
 
 }  // namespace
 
-FileNameSpeller::FileNameSpeller() : to_utf8_("UTF-8", "CP949") {}
-
-// Code page 949 keeps ASCII as it is, so an ASCII name is copied, even where
-// no converter could be opened.
+// Code page 949 keeps ASCII as it is, so an ASCII name is copied.
 int FileNameSpeller::Spell(const char* cp949_name, NameSpelling spelling,
                            char* name, std::size_t size) {
   const std::string_view typed(cp949_name);
@@ -40,8 +35,7 @@ int FileNameSpeller::Spell(const char* cp949_name, NameSpelling spelling,
   for (const char byte : typed) {
     ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
   }
-  if (!ascii && spelling == NameSpelling::kCp949 &&
-      !IsCp949Text(to_utf8_, typed)) {
+  if (!ascii && spelling == NameSpelling::kCp949 && !IsCp949Text(typed)) {
     return EILSEQ;
   }
   if (ascii || spelling == NameSpelling::kCp949) {
@@ -49,5 +43,10 @@ int FileNameSpeller::Spell(const char* cp949_name, NameSpelling spelling,
     std::memcpy(name, typed.data(), typed.size() + 1);
     return 0;
   }
-  return to_utf8_.ConvertInto(typed, name, size);
+  if (size == 0) return ENAMETOOLONG;
+  const text_conversion::Converted done =
+      text_conversion::ToUtf8(typed, true, name, size - 1);
+  name[done.made] = '\0';
+  if (done.replaced != 0) return EILSEQ;
+  return done.taken < typed.size() ? ENAMETOOLONG : 0;
 }

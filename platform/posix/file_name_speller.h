@@ -6,22 +6,16 @@
 #include <cstddef>
 
 #include "platform/name_spelling.h"
-#include "platform/posix/utf8_conversion.h"
 
-/// Spells typed names; everything it needs is taken when it is made.
+/// Spells typed names; it takes no memory.
 class FileNameSpeller {
  public:
-  FileNameSpeller();
-
   /// Writes the file system's name for `cp949_name`, spelled as `spelling`
   /// says, into `name`, `size` bytes with its NUL. 0, or ENAMETOOLONG when
   /// it does not fit, or EILSEQ when the name is not valid CP949 and so
   /// names no file.
   int Spell(const char* cp949_name, NameSpelling spelling, char* name,
             std::size_t size);
-
- private:
-  Converter to_utf8_;
 };
 
 #endif  // PLATFORM_POSIX_FILE_NAME_SPELLER_H_

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/posix/file_name_speller.h"
-#include "platform/posix/utf8_conversion.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::string FullPathOf(const char* typed_name, NameSpelling spelling) {
   if (folder == nullptr) return typed_name;
   std::optional<std::string> path(folder.get());
   if (spelling == NameSpelling::kUtf8) {
-    path = Converter("CP949", "UTF-8").ConvertExactly(*path);
+    path = text_conversion::ExactCp949(*path);
     if (!path) return typed_name;
   }
   if (path->empty() || path->back() != '/') path->push_back('/');

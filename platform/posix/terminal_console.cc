@@ -39,10 +39,8 @@ TerminalConsole::TerminalConsole(InputSource& in, std::streambuf& out,
     in_filter_ = std::move(script);
     converts_input_ = facts.utf8_streams;
   } else if (facts.utf8_terminal) {
-    auto converter = std::make_unique<Utf8ToCp949Buf>(in);
-    // Without a converter on this system the bytes are read as they come.
-    converts_input_ = converter->IsOpen();
-    if (converts_input_) in_filter_ = std::move(converter);
+    in_filter_ = std::make_unique<Utf8ToCp949Buf>(in);
+    converts_input_ = true;
   } else {
     in_filter_ = std::make_unique<Cp949TerminalInput>(in);
   }

@@ -35,7 +35,6 @@ TEST(Utf8ToCp949Test, ConvertsEachLine) {
     std::stringbuf typed(c.typed);
     StreamInput keyboard(typed);
     Utf8ToCp949Buf converter(keyboard);
-    ASSERT_TRUE(converter.IsOpen());
     EXPECT_EQ(ReadAll(converter), c.read) << c.typed;
   }
 }

@@ -3,55 +3,35 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
-#include "text/cp949.h"
+#include "platform/cp949_unicode.h"
 
 namespace wide_text {
 namespace {
 
-constexpr UINT kCodePage = 949;
 constexpr wchar_t kWideReplacement = L'?';
 constexpr char kReplacement = '?';
 
-// The system's character for one CP949 character of one or two bytes, or
-// nothing when the bytes are not one.
-std::optional<wchar_t> Decode(const char* bytes, int count) {
-  wchar_t wide[2];
-  const int made = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes,
-                                       count, wide, 2);
-  if (made != 1) return std::nullopt;
-  return wide[0];
-}
-
-// One step through CP949 text: the character at the front of `bytes` and
-// its length; no character (`wide` empty) for a byte that starts none or a
-// pair that is none, which then counts one byte; length 0 for a lead byte
-// that ends `bytes` and must wait for its partner unless `final`.
-struct Step {
-  std::optional<wchar_t> wide;
-  std::size_t length;
-};
-
-Step Next(std::string_view bytes, bool final) {
-  const auto byte = static_cast<unsigned char>(bytes[0]);
-  if (byte < 0x80) return {static_cast<wchar_t>(byte), 1};
-  if (!cp949::IsLeadByte(byte)) return {std::nullopt, 1};
-  if (bytes.size() == 1) return {std::nullopt, final ? 1u : 0u};
-  const std::optional<wchar_t> pair = Decode(bytes.data(), 2);
-  return {pair, pair ? 2u : 1u};
-}
-
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+cp949_unicode::Front FrontOf(std::string_view bytes, bool final) {
+  return cp949_unicode::FrontOf(
+      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+      final);
+}
 
 }  // namespace
 
 std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const Step step = Next(bytes.substr(at), final);
-    if (step.length == 0) break;
-    out += step.wide.value_or(kWideReplacement);
-    at += step.length;
+    const cp949_unicode::Front front = FrontOf(bytes.substr(at), final);
+    if (front.length == 0) break;
+    out += front.code == cp949_unicode::kNoCharacter
+               ? kWideReplacement
+               : static_cast<wchar_t>(front.code);
+    at += front.length;
   }
   return at;
 }
@@ -59,10 +39,10 @@ std::size_t AppendCp949(std::string_view bytes, bool final, std::wstring& out) {
 std::optional<std::wstring> FromCp949(std::string_view bytes) {
   std::wstring wide;
   for (std::size_t at = 0; at < bytes.size();) {
-    const Step step = Next(bytes.substr(at), true);
-    if (!step.wide) return std::nullopt;
-    wide += *step.wide;
-    at += step.length;
+    const cp949_unicode::Front front = FrontOf(bytes.substr(at), true);
+    if (front.code == cp949_unicode::kNoCharacter) return std::nullopt;
+    wide += static_cast<wchar_t>(front.code);
+    at += front.length;
   }
   return wide;
 }
@@ -70,10 +50,6 @@ std::optional<std::wstring> FromCp949(std::string_view bytes) {
 std::string ToCp949(std::wstring_view text,
                     std::vector<std::size_t>* replaced) {
   std::string bytes;
-  const auto replace = [&bytes, replaced] {
-    if (replaced != nullptr) replaced->push_back(bytes.size());
-    bytes += kReplacement;
-  };
   bytes.reserve(text.size() * 2);
   for (std::size_t at = 0; at < text.size(); ++at) {
     const wchar_t unit = text[at];
@@ -82,25 +58,20 @@ std::string ToCp949(std::wstring_view text,
       continue;
     }
     // CP949 has nothing beyond the basic plane, nor a half of a pair.
-    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      if (IsHighSurrogate(unit) && at + 1 < text.size() &&
-          IsLowSurrogate(text[at + 1])) {
-        ++at;
-      }
-      replace();
+    const bool surrogate = IsHighSurrogate(unit) || IsLowSurrogate(unit);
+    if (IsHighSurrogate(unit) && at + 1 < text.size() &&
+        IsLowSurrogate(text[at + 1])) {
+      ++at;
+    }
+    const std::uint16_t encoded =
+        surrogate ? 0 : cp949_unicode::EncodingOf(unit);
+    if (encoded == 0) {
+      if (replaced != nullptr) replaced->push_back(bytes.size());
+      bytes += kReplacement;
       continue;
     }
-    char encoded[2];
-    BOOL best_fit = FALSE;
-    // No best fit: an é must not quietly become an e.
-    const int made =
-        WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &unit, 1, encoded,
-                            sizeof encoded, nullptr, &best_fit);
-    if (made <= 0 || best_fit) {
-      replace();
-    } else {
-      bytes.append(encoded, static_cast<std::size_t>(made));
-    }
+    if (encoded >= 0x100) bytes += static_cast<char>(encoded >> 8);
+    bytes += static_cast<char>(encoded & 0xFF);
   }
   return bytes;
 }

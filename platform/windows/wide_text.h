@@ -1,6 +1,8 @@
-// Code page 949 and UTF-16, the text of the Windows API, converted by the
-// system's own code page 949 tables. The console and file names are the only
-// places the program meets UTF-16; everything else stays CP949 bytes.
+// Code page 949 and UTF-16, the text of the Windows API: CP949 by the
+// program's own tables (platform/cp949_unicode.h, which hold what Windows'
+// code page 949 has), UTF-8 by the system. The console and file names are
+// the only places the program meets UTF-16; everything else stays CP949
+// bytes.
 #ifndef PLATFORM_WINDOWS_WIDE_TEXT_H_
 #define PLATFORM_WINDOWS_WIDE_TEXT_H_
 
