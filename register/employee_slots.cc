@@ -28,11 +28,13 @@ std::uint32_t HashOfName(const char* name) {
 }
 
 EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
-    : slots_(reallocator),
+    : employees_(reallocator),
+      links_(reallocator),
       live_(reallocator),
       buckets_(reallocator),
       hasher_(hasher) {
-  slots_.Resize(kCapacityStep);
+  employees_.Resize(kCapacityStep);
+  links_.Resize(kCapacityStep);
   live_.Reserve(kCapacityStep);
   buckets_.Resize(kFirstBuckets);
   allocated_ = kCapacityStep;
@@ -43,22 +45,35 @@ EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
 
 EmployeeSlots::~EmployeeSlots() {
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    delete slots_[slot].employee;
+    delete employees_[slot];
   }
 }
 
-EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
-  NameEntry entry{hasher_(name) & (bucket_count_ - 1), kNone, kNone};
+template <typename IsNamed>
+EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
+                                                  IsNamed is_named) const {
+  NameEntry entry{hash & (bucket_count_ - 1), kNone, kNone};
   for (std::uint32_t last = buckets_[entry.bucket]; last != kNone;
-       last = slots_[last].next_name) {
-    // The last slot of a ring may be empty; the first never is.
-    if (slots_[slots_[last].same_name].employee->HasName(name)) {
+       last = links_[last].next_name) {
+    const Link& link = links_[last];
+    // The last slot of a ring may be empty; the first never is. Another
+    // name of the same hash is told apart by its bytes.
+    if (link.hash == hash && is_named(*employees_[link.same_name])) {
       entry.last = last;
       return entry;
     }
     entry.previous = last;
   }
   return entry;
+}
+
+// The employee in `slot` is read only to tell his name from another of the
+// same hash, so reindexing reads hardly any employee.
+EmployeeSlots::NameEntry EmployeeSlots::EntryOf(std::uint32_t slot) const {
+  const Employee& named = *employees_[slot];
+  return FindEntry(links_[slot].hash, [&named](const Employee& first) {
+    return first.HasName(named.Name().CStr());
+  });
 }
 
 std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
@@ -71,22 +86,23 @@ std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
 
 std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
   return entry.previous == kNone ? buckets_[entry.bucket]
-                                 : slots_[entry.previous].next_name;
+                                 : links_[entry.previous].next_name;
 }
 
-// The new slot becomes the last of its name's ring, and takes the ring's
-// place in the bucket.
+// The new slot, its hash already set, becomes the last of its name's ring,
+// and takes the ring's place in the bucket.
 void EmployeeSlots::Index(std::uint32_t slot) {
-  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
+  Link& added = links_[slot];
+  const NameEntry entry = EntryOf(slot);
   std::uint32_t& link = LinkTo(entry);
   if (entry.last == kNone) {
-    slots_[slot].same_name = slot;
-    slots_[slot].next_name = link;
+    added.same_name = slot;
+    added.next_name = link;
     ++names_;
   } else {
-    Slot& last = slots_[entry.last];
-    slots_[slot].same_name = last.same_name;
-    slots_[slot].next_name = last.next_name;
+    Link& last = links_[entry.last];
+    added.same_name = last.same_name;
+    added.next_name = last.next_name;
     last.same_name = slot;
   }
   link = slot;
@@ -96,14 +112,14 @@ void EmployeeSlots::Index(std::uint32_t slot) {
 // ring on, past every emptied slot up to the next employee, so each emptied
 // slot is passed over once.
 void EmployeeSlots::Unindex(std::uint32_t slot) {
-  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
-  Slot& last = slots_[entry.last];
+  const NameEntry entry = EntryOf(slot);
+  Link& last = links_[entry.last];
   if (last.same_name != slot) return;
-  std::uint32_t next = slots_[slot].same_name;
-  while (next != entry.last && slots_[next].employee == nullptr) {
-    next = slots_[next].same_name;
+  std::uint32_t next = links_[slot].same_name;
+  while (next != entry.last && employees_[next] == nullptr) {
+    next = links_[next].same_name;
   }
-  if (next == slot || slots_[next].employee == nullptr) {
+  if (next == slot || employees_[next] == nullptr) {
     LinkTo(entry) = last.next_name;  // nobody of that name is left
     --names_;
   } else {
@@ -115,7 +131,8 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
   // Every allocation comes first, so that a failure changes nothing.
   if (used_ == allocated_) {
     const std::int32_t grown = allocated_ + kCapacityStep;
-    slots_.Resize(static_cast<std::size_t>(grown));
+    employees_.Resize(static_cast<std::size_t>(grown));
+    links_.Resize(static_cast<std::size_t>(grown));
     live_.Reserve(grown);
     allocated_ = grown;
   }
@@ -126,7 +143,8 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
     Reindex();
   }
   const auto slot = static_cast<std::uint32_t>(used_++);
-  slots_[slot].employee = employee.release();
+  links_[slot].hash = hasher_(employee->Name().CStr());
+  employees_[slot] = employee.release();
   live_.Push();
   Index(slot);
   if (count_ == capacity_) capacity_ += kCapacityStep;
@@ -134,9 +152,11 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
 }
 
 std::int32_t EmployeeSlots::FindByName(const char* name) const {
-  const NameEntry entry = FindEntry(name);
+  const NameEntry entry =
+      FindEntry(hasher_(name),
+                [name](const Employee& first) { return first.HasName(name); });
   if (entry.last == kNone) return -1;
-  known_slot_ = static_cast<std::int32_t>(slots_[entry.last].same_name);
+  known_slot_ = static_cast<std::int32_t>(links_[entry.last].same_name);
   known_index_ = live_.Rank(known_slot_);
   return known_index_;
 }
@@ -145,8 +165,7 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
   const std::int32_t slot = SlotAt(index);
   known_index_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
-  std::unique_ptr<Employee> removed(
-      std::exchange(slots_[slot].employee, nullptr));
+  std::unique_ptr<Employee> removed(std::exchange(employees_[slot], nullptr));
   live_.Kill(slot);
   --count_;
   // Compacting costs one pass over the slots in use, paid for by the
@@ -157,8 +176,9 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
 void EmployeeSlots::Compact() {
   std::int32_t kept = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
-      slots_[kept++].employee = slots_[slot].employee;
+    if (employees_[slot] != nullptr) {
+      employees_[kept] = employees_[slot];
+      links_[kept++].hash = links_[slot].hash;
     }
   }
   used_ = kept;
@@ -170,7 +190,7 @@ void EmployeeSlots::Reindex() {
   std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
   names_ = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
+    if (employees_[slot] != nullptr) {
       Index(static_cast<std::uint32_t>(slot));
     }
   }

@@ -11,6 +11,10 @@
 // that slot (the last one added) leads to the first, the one a search finds.
 // A removed employee who is not the first of his name stays in the ring as an
 // empty slot until the first is removed and the ring passes over it.
+//
+// The links of the index and the hash of each slot's name are kept apart
+// from the employees, so that a search walks a chain without reading any
+// employee, and reads one only where the hashes are equal.
 #ifndef REGISTER_EMPLOYEE_SLOTS_H_
 #define REGISTER_EMPLOYEE_SLOTS_H_
 
@@ -47,13 +51,13 @@ class EmployeeSlots {
   std::int32_t Capacity() const { return capacity_; }
   /// The employee at `index`, 0 <= index < Count().
   Employee* operator[](std::int32_t index) const {
-    return slots_[SlotAt(index)].employee;
+    return employees_[SlotAt(index)];
   }
   /// Calls `visit` with each employee, in order.
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (std::int32_t slot = 0; slot < used_; ++slot) {
-      if (slots_[slot].employee != nullptr) visit(*slots_[slot].employee);
+      if (employees_[slot] != nullptr) visit(*employees_[slot]);
     }
   }
 
@@ -67,12 +71,14 @@ class EmployeeSlots {
   void RemoveAt(std::int32_t index);
 
  private:
-  struct Slot {
-    Employee* employee;  // owned; null once removed
+  // A slot's place in the name index.
+  struct Link {
     // The next slot of the same name's ring.
     std::uint32_t same_name;
     // For the last slot of a name: the next name's in the bucket.
     std::uint32_t next_name;
+    // Of the slot's name, as the hasher gave it.
+    std::uint32_t hash;
   };
   // Where a name's ring is chained in its bucket: the slot whose next_name
   // leads to it (kNone: the bucket itself does), and the ring's last slot
@@ -85,14 +91,19 @@ class EmployeeSlots {
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   std::int32_t SlotAt(std::int32_t index) const;
-  NameEntry FindEntry(const char* name) const;
+  // The entry of the name whose hash is `hash` and for which `is_named` holds
+  // of its first employee; `is_named` is asked only where the hash is equal.
+  template <typename IsNamed>
+  NameEntry FindEntry(std::uint32_t hash, IsNamed is_named) const;
+  NameEntry EntryOf(std::uint32_t slot) const;
   std::uint32_t& LinkTo(const NameEntry& entry);
   void Index(std::uint32_t slot);
   void Unindex(std::uint32_t slot);
   void Compact();
   void Reindex();
 
-  GrownArray<Slot> slots_;
+  GrownArray<Employee*> employees_;  // owned; null once removed
+  GrownArray<Link> links_;
   std::int32_t allocated_ = 0;  // slots
   std::int32_t used_ = 0;       // slots, in use or empty
   std::int32_t count_ = 0;      // employees
