@@ -28,12 +28,12 @@ std::uint32_t HashOfName(const char* name) {
 }
 
 EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
-    : employees_(reallocator),
+    : slots_(reallocator),
       links_(reallocator),
       live_(reallocator),
       buckets_(reallocator),
       hasher_(hasher) {
-  employees_.Resize(kCapacityStep);
+  slots_.Resize(kCapacityStep);
   links_.Resize(kCapacityStep);
   live_.Reserve(kCapacityStep);
   buckets_.Resize(kFirstBuckets);
@@ -45,7 +45,7 @@ EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
 
 EmployeeSlots::~EmployeeSlots() {
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    delete employees_[slot];
+    delete slots_[slot].employee;
   }
 }
 
@@ -58,7 +58,7 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
     const Link& link = links_[last];
     // The last slot of a ring may be empty; the first never is. Another
     // name of the same hash is told apart by its bytes.
-    if (link.hash == hash && is_named(*employees_[link.same_name])) {
+    if (link.hash == hash && is_named(*slots_[link.same_name].employee)) {
       entry.last = last;
       return entry;
     }
@@ -70,7 +70,7 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
 // The employee in `slot` is read only to tell his name from another of the
 // same hash, so reindexing reads hardly any employee.
 EmployeeSlots::NameEntry EmployeeSlots::EntryOf(std::uint32_t slot) const {
-  const Employee& named = *employees_[slot];
+  const Employee& named = *slots_[slot].employee;
   return FindEntry(links_[slot].hash, [&named](const Employee& first) {
     return first.HasName(named.Name().CStr());
   });
@@ -116,10 +116,10 @@ void EmployeeSlots::Unindex(std::uint32_t slot) {
   Link& last = links_[entry.last];
   if (last.same_name != slot) return;
   std::uint32_t next = links_[slot].same_name;
-  while (next != entry.last && employees_[next] == nullptr) {
+  while (next != entry.last && slots_[next].employee == nullptr) {
     next = links_[next].same_name;
   }
-  if (next == slot || employees_[next] == nullptr) {
+  if (next == slot || slots_[next].employee == nullptr) {
     LinkTo(entry) = last.next_name;  // nobody of that name is left
     --names_;
   } else {
@@ -131,7 +131,7 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
   // Every allocation comes first, so that a failure changes nothing.
   if (used_ == allocated_) {
     const std::int32_t grown = allocated_ + kCapacityStep;
-    employees_.Resize(static_cast<std::size_t>(grown));
+    slots_.Resize(static_cast<std::size_t>(grown));
     links_.Resize(static_cast<std::size_t>(grown));
     live_.Reserve(grown);
     allocated_ = grown;
@@ -144,7 +144,7 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
   }
   const auto slot = static_cast<std::uint32_t>(used_++);
   links_[slot].hash = hasher_(employee->Name().CStr());
-  employees_[slot] = employee.release();
+  slots_[slot].employee = employee.release();
   live_.Push();
   Index(slot);
   if (count_ == capacity_) capacity_ += kCapacityStep;
@@ -165,7 +165,8 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
   const std::int32_t slot = SlotAt(index);
   known_index_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
-  std::unique_ptr<Employee> removed(std::exchange(employees_[slot], nullptr));
+  std::unique_ptr<Employee> removed(
+      std::exchange(slots_[slot].employee, nullptr));
   live_.Kill(slot);
   --count_;
   // Compacting costs one pass over the slots in use, paid for by the
@@ -176,8 +177,8 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
 void EmployeeSlots::Compact() {
   std::int32_t kept = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (employees_[slot] != nullptr) {
-      employees_[kept] = employees_[slot];
+    if (slots_[slot].employee != nullptr) {
+      slots_[kept].employee = slots_[slot].employee;
       links_[kept++].hash = links_[slot].hash;
     }
   }
@@ -190,7 +191,7 @@ void EmployeeSlots::Reindex() {
   std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
   names_ = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (employees_[slot] != nullptr) {
+    if (slots_[slot].employee != nullptr) {
       Index(static_cast<std::uint32_t>(slot));
     }
   }

@@ -51,13 +51,13 @@ class EmployeeSlots {
   std::int32_t Capacity() const { return capacity_; }
   /// The employee at `index`, 0 <= index < Count().
   Employee* operator[](std::int32_t index) const {
-    return employees_[SlotAt(index)];
+    return slots_[SlotAt(index)].employee;
   }
   /// Calls `visit` with each employee, in order.
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (std::int32_t slot = 0; slot < used_; ++slot) {
-      if (employees_[slot] != nullptr) visit(*employees_[slot]);
+      if (slots_[slot].employee != nullptr) visit(*slots_[slot].employee);
     }
   }
 
@@ -71,7 +71,10 @@ class EmployeeSlots {
   void RemoveAt(std::int32_t index);
 
  private:
-  // A slot's place in the name index.
+  struct Slot {
+    Employee* employee;  // owned; null once removed
+  };
+  // A slot's place in the name index, kept apart from the slots.
   struct Link {
     // The next slot of the same name's ring.
     std::uint32_t same_name;
@@ -102,7 +105,7 @@ class EmployeeSlots {
   void Compact();
   void Reindex();
 
-  GrownArray<Employee*> employees_;  // owned; null once removed
+  GrownArray<Slot> slots_;
   GrownArray<Link> links_;
   std::int32_t allocated_ = 0;  // slots
   std::int32_t used_ = 0;       // slots, in use or empty
