@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -29,12 +28,10 @@ std::uint32_t HashOfName(const char* name) {
 
 EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
     : slots_(reallocator),
-      links_(reallocator),
       live_(reallocator),
       buckets_(reallocator),
       hasher_(hasher) {
   slots_.Resize(kCapacityStep);
-  links_.Resize(kCapacityStep);
   live_.Reserve(kCapacityStep);
   buckets_.Resize(kFirstBuckets);
   allocated_ = kCapacityStep;
@@ -45,7 +42,7 @@ EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
 
 EmployeeSlots::~EmployeeSlots() {
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    delete slots_[slot].employee;
+    delete slots_[slot].Held();
   }
 }
 
@@ -54,11 +51,11 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
                                                   IsNamed is_named) const {
   NameEntry entry{hash & (bucket_count_ - 1), kNone, kNone};
   for (std::uint32_t last = buckets_[entry.bucket]; last != kNone;
-       last = links_[last].next_name) {
-    const Link& link = links_[last];
+       last = slots_[last].next_name) {
+    const Slot& chained = slots_[last];
     // The last slot of a ring may be empty; the first never is. Another
     // name of the same hash is told apart by its bytes.
-    if (link.hash == hash && is_named(*slots_[link.same_name].employee)) {
+    if (chained.hash == hash && is_named(*slots_[chained.same_name].Held())) {
       entry.last = last;
       return entry;
     }
@@ -70,8 +67,8 @@ EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
 // The employee in `slot` is read only to tell his name from another of the
 // same hash, so reindexing reads hardly any employee.
 EmployeeSlots::NameEntry EmployeeSlots::EntryOf(std::uint32_t slot) const {
-  const Employee& named = *slots_[slot].employee;
-  return FindEntry(links_[slot].hash, [&named](const Employee& first) {
+  const Employee& named = *slots_[slot].Held();
+  return FindEntry(slots_[slot].hash, [&named](const Employee& first) {
     return first.HasName(named.Name().CStr());
   });
 }
@@ -86,13 +83,13 @@ std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
 
 std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
   return entry.previous == kNone ? buckets_[entry.bucket]
-                                 : links_[entry.previous].next_name;
+                                 : slots_[entry.previous].next_name;
 }
 
 // The new slot, its hash already set, becomes the last of its name's ring,
 // and takes the ring's place in the bucket.
 void EmployeeSlots::Index(std::uint32_t slot) {
-  Link& added = links_[slot];
+  Slot& added = slots_[slot];
   const NameEntry entry = EntryOf(slot);
   std::uint32_t& link = LinkTo(entry);
   if (entry.last == kNone) {
@@ -100,7 +97,7 @@ void EmployeeSlots::Index(std::uint32_t slot) {
     added.next_name = link;
     ++names_;
   } else {
-    Link& last = links_[entry.last];
+    Slot& last = slots_[entry.last];
     added.same_name = last.same_name;
     added.next_name = last.next_name;
     last.same_name = slot;
@@ -113,13 +110,13 @@ void EmployeeSlots::Index(std::uint32_t slot) {
 // slot is passed over once.
 void EmployeeSlots::Unindex(std::uint32_t slot) {
   const NameEntry entry = EntryOf(slot);
-  Link& last = links_[entry.last];
+  Slot& last = slots_[entry.last];
   if (last.same_name != slot) return;
-  std::uint32_t next = links_[slot].same_name;
-  while (next != entry.last && slots_[next].employee == nullptr) {
-    next = links_[next].same_name;
+  std::uint32_t next = slots_[slot].same_name;
+  while (next != entry.last && slots_[next].Held() == nullptr) {
+    next = slots_[next].same_name;
   }
-  if (next == slot || slots_[next].employee == nullptr) {
+  if (next == slot || slots_[next].Held() == nullptr) {
     LinkTo(entry) = last.next_name;  // nobody of that name is left
     --names_;
   } else {
@@ -132,7 +129,6 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
   if (used_ == allocated_) {
     const std::int32_t grown = allocated_ + kCapacityStep;
     slots_.Resize(static_cast<std::size_t>(grown));
-    links_.Resize(static_cast<std::size_t>(grown));
     live_.Reserve(grown);
     allocated_ = grown;
   }
@@ -143,8 +139,8 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
     Reindex();
   }
   const auto slot = static_cast<std::uint32_t>(used_++);
-  links_[slot].hash = hasher_(employee->Name().CStr());
-  slots_[slot].employee = employee.release();
+  slots_[slot].hash = hasher_(employee->Name().CStr());
+  slots_[slot].Hold(employee.release());
   live_.Push();
   Index(slot);
   if (count_ == capacity_) capacity_ += kCapacityStep;
@@ -156,7 +152,7 @@ std::int32_t EmployeeSlots::FindByName(const char* name) const {
       FindEntry(hasher_(name),
                 [name](const Employee& first) { return first.HasName(name); });
   if (entry.last == kNone) return -1;
-  known_slot_ = static_cast<std::int32_t>(links_[entry.last].same_name);
+  known_slot_ = static_cast<std::int32_t>(slots_[entry.last].same_name);
   known_index_ = live_.Rank(known_slot_);
   return known_index_;
 }
@@ -165,8 +161,8 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
   const std::int32_t slot = SlotAt(index);
   known_index_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
-  std::unique_ptr<Employee> removed(
-      std::exchange(slots_[slot].employee, nullptr));
+  const std::unique_ptr<Employee> removed(slots_[slot].Held());
+  slots_[slot].Hold(nullptr);
   live_.Kill(slot);
   --count_;
   // Compacting costs one pass over the slots in use, paid for by the
@@ -177,10 +173,7 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
 void EmployeeSlots::Compact() {
   std::int32_t kept = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
-      slots_[kept].employee = slots_[slot].employee;
-      links_[kept++].hash = links_[slot].hash;
-    }
+    if (slots_[slot].Held() != nullptr) slots_[kept++] = slots_[slot];
   }
   used_ = kept;
   live_.Reset(kept);
@@ -191,7 +184,7 @@ void EmployeeSlots::Reindex() {
   std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
   names_ = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
+    if (slots_[slot].Held() != nullptr) {
       Index(static_cast<std::uint32_t>(slot));
     }
   }
