@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -43,22 +42,35 @@ EmployeeSlots::EmployeeSlots(Hasher hasher, Reallocator reallocator)
 
 EmployeeSlots::~EmployeeSlots() {
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    delete slots_[slot].employee;
+    delete slots_[slot].Held();
   }
 }
 
-EmployeeSlots::NameEntry EmployeeSlots::FindEntry(const char* name) const {
-  NameEntry entry{hasher_(name) & (bucket_count_ - 1), kNone, kNone};
+template <typename IsNamed>
+EmployeeSlots::NameEntry EmployeeSlots::FindEntry(std::uint32_t hash,
+                                                  IsNamed is_named) const {
+  NameEntry entry{hash & (bucket_count_ - 1), kNone, kNone};
   for (std::uint32_t last = buckets_[entry.bucket]; last != kNone;
        last = slots_[last].next_name) {
-    // The last slot of a ring may be empty; the first never is.
-    if (slots_[slots_[last].same_name].employee->HasName(name)) {
+    const Slot& chained = slots_[last];
+    // The last slot of a ring may be empty; the first never is. Another
+    // name of the same hash is told apart by its bytes.
+    if (chained.hash == hash && is_named(*slots_[chained.same_name].Held())) {
       entry.last = last;
       return entry;
     }
     entry.previous = last;
   }
   return entry;
+}
+
+// The employee in `slot` is read only to tell his name from another of the
+// same hash, so reindexing reads hardly any employee.
+EmployeeSlots::NameEntry EmployeeSlots::EntryOf(std::uint32_t slot) const {
+  const Employee& named = *slots_[slot].Held();
+  return FindEntry(slots_[slot].hash, [&named](const Employee& first) {
+    return first.HasName(named.Name().CStr());
+  });
 }
 
 std::int32_t EmployeeSlots::SlotAt(std::int32_t index) const {
@@ -74,19 +86,20 @@ std::uint32_t& EmployeeSlots::LinkTo(const NameEntry& entry) {
                                  : slots_[entry.previous].next_name;
 }
 
-// The new slot becomes the last of its name's ring, and takes the ring's
-// place in the bucket.
+// The new slot, its hash already set, becomes the last of its name's ring,
+// and takes the ring's place in the bucket.
 void EmployeeSlots::Index(std::uint32_t slot) {
-  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
+  Slot& added = slots_[slot];
+  const NameEntry entry = EntryOf(slot);
   std::uint32_t& link = LinkTo(entry);
   if (entry.last == kNone) {
-    slots_[slot].same_name = slot;
-    slots_[slot].next_name = link;
+    added.same_name = slot;
+    added.next_name = link;
     ++names_;
   } else {
     Slot& last = slots_[entry.last];
-    slots_[slot].same_name = last.same_name;
-    slots_[slot].next_name = last.next_name;
+    added.same_name = last.same_name;
+    added.next_name = last.next_name;
     last.same_name = slot;
   }
   link = slot;
@@ -96,14 +109,14 @@ void EmployeeSlots::Index(std::uint32_t slot) {
 // ring on, past every emptied slot up to the next employee, so each emptied
 // slot is passed over once.
 void EmployeeSlots::Unindex(std::uint32_t slot) {
-  const NameEntry entry = FindEntry(slots_[slot].employee->Name().CStr());
+  const NameEntry entry = EntryOf(slot);
   Slot& last = slots_[entry.last];
   if (last.same_name != slot) return;
   std::uint32_t next = slots_[slot].same_name;
-  while (next != entry.last && slots_[next].employee == nullptr) {
+  while (next != entry.last && slots_[next].Held() == nullptr) {
     next = slots_[next].same_name;
   }
-  if (next == slot || slots_[next].employee == nullptr) {
+  if (next == slot || slots_[next].Held() == nullptr) {
     LinkTo(entry) = last.next_name;  // nobody of that name is left
     --names_;
   } else {
@@ -126,7 +139,8 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
     Reindex();
   }
   const auto slot = static_cast<std::uint32_t>(used_++);
-  slots_[slot].employee = employee.release();
+  slots_[slot].hash = hasher_(employee->Name().CStr());
+  slots_[slot].Hold(employee.release());
   live_.Push();
   Index(slot);
   if (count_ == capacity_) capacity_ += kCapacityStep;
@@ -134,7 +148,9 @@ void EmployeeSlots::Append(std::unique_ptr<Employee> employee) {
 }
 
 std::int32_t EmployeeSlots::FindByName(const char* name) const {
-  const NameEntry entry = FindEntry(name);
+  const NameEntry entry =
+      FindEntry(hasher_(name),
+                [name](const Employee& first) { return first.HasName(name); });
   if (entry.last == kNone) return -1;
   known_slot_ = static_cast<std::int32_t>(slots_[entry.last].same_name);
   known_index_ = live_.Rank(known_slot_);
@@ -145,8 +161,8 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
   const std::int32_t slot = SlotAt(index);
   known_index_ = -1;
   Unindex(static_cast<std::uint32_t>(slot));
-  std::unique_ptr<Employee> removed(
-      std::exchange(slots_[slot].employee, nullptr));
+  const std::unique_ptr<Employee> removed(slots_[slot].Held());
+  slots_[slot].Hold(nullptr);
   live_.Kill(slot);
   --count_;
   // Compacting costs one pass over the slots in use, paid for by the
@@ -157,9 +173,7 @@ void EmployeeSlots::RemoveAt(std::int32_t index) {
 void EmployeeSlots::Compact() {
   std::int32_t kept = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
-      slots_[kept++].employee = slots_[slot].employee;
-    }
+    if (slots_[slot].Held() != nullptr) slots_[kept++] = slots_[slot];
   }
   used_ = kept;
   live_.Reset(kept);
@@ -170,7 +184,7 @@ void EmployeeSlots::Reindex() {
   std::fill(buckets_.data(), buckets_.data() + bucket_count_, kNone);
   names_ = 0;
   for (std::int32_t slot = 0; slot < used_; ++slot) {
-    if (slots_[slot].employee != nullptr) {
+    if (slots_[slot].Held() != nullptr) {
       Index(static_cast<std::uint32_t>(slot));
     }
   }

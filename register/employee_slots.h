@@ -11,12 +11,18 @@
 // that slot (the last one added) leads to the first, the one a search finds.
 // A removed employee who is not the first of his name stays in the ring as an
 // empty slot until the first is removed and the ring passes over it.
+//
+// Each slot keeps the hash of its name beside its links, so that a search
+// walks a chain without reading any employee, and reads one only where the
+// hashes are equal.
 #ifndef REGISTER_EMPLOYEE_SLOTS_H_
 #define REGISTER_EMPLOYEE_SLOTS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "records/employee.h"
@@ -47,13 +53,14 @@ class EmployeeSlots {
   std::int32_t Capacity() const { return capacity_; }
   /// The employee at `index`, 0 <= index < Count().
   Employee* operator[](std::int32_t index) const {
-    return slots_[SlotAt(index)].employee;
+    return slots_[SlotAt(index)].Held();
   }
   /// Calls `visit` with each employee, in order.
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (std::int32_t slot = 0; slot < used_; ++slot) {
-      if (slots_[slot].employee != nullptr) visit(*slots_[slot].employee);
+      const Employee* const held = slots_[slot].Held();
+      if (held != nullptr) visit(*held);
     }
   }
 
@@ -67,13 +74,34 @@ class EmployeeSlots {
   void RemoveAt(std::int32_t index);
 
  private:
+  // The employee's pointer is kept as bytes, so that a slot is aligned as
+  // its indices are and needs no padding: the hash costs four bytes, not
+  // eight, and a search finds it, the links and the employee in one slot.
   struct Slot {
-    Employee* employee;  // owned; null once removed
-    // The next slot of the same name's ring.
-    std::uint32_t same_name;
+    // Of the slot's name, as the hasher gave it.
+    std::uint32_t hash;
     // For the last slot of a name: the next name's in the bucket.
     std::uint32_t next_name;
+    // The next slot of the same name's ring.
+    std::uint32_t same_name;
+    std::array<unsigned char, sizeof(void*)> employee;  // owned
+
+    // The employee, null once removed.
+    Employee* Held() const {
+      Employee* held = nullptr;
+      std::memcpy(&held, employee.data(), employee.size());
+      return held;
+    }
+    void Hold(Employee* held) {
+      std::memcpy(employee.data(), &held, employee.size());
+    }
   };
+  static_assert(sizeof(Slot) == 3 * sizeof(std::uint32_t) + sizeof(void*),
+                "a slot has no padding");
+  // The pointer's own size is meant.
+  static_assert(sizeof(Employee*) ==  // NOLINT(bugprone-sizeof-expression)
+                    sizeof(void*),
+                "an employee's pointer fits the bytes kept for it");
   // Where a name's ring is chained in its bucket: the slot whose next_name
   // leads to it (kNone: the bucket itself does), and the ring's last slot
   // (kNone: the name is not held).
@@ -85,7 +113,11 @@ class EmployeeSlots {
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   std::int32_t SlotAt(std::int32_t index) const;
-  NameEntry FindEntry(const char* name) const;
+  // The entry of the name whose hash is `hash` and for which `is_named` holds
+  // of its first employee; `is_named` is asked only where the hash is equal.
+  template <typename IsNamed>
+  NameEntry FindEntry(std::uint32_t hash, IsNamed is_named) const;
+  NameEntry EntryOf(std::uint32_t slot) const;
   std::uint32_t& LinkTo(const NameEntry& entry);
   void Index(std::uint32_t slot);
   void Unindex(std::uint32_t slot);

@@ -82,6 +82,41 @@ TEST_F(SlotsTest, HashesDependOnEveryByte) {
   }
 }
 
+// Words known to share all 32 bits of FNV-1a, and so of HashOfName, which
+// only mixes them: the index must tell them apart by their bytes as it
+// grows, removes and compacts, each search finding the first of its name.
+TEST_F(SlotsTest, NamesOfOneHashAreToldApart) {
+  const char* const alike[] = {"costarring", "liquid", "declinate",
+                               "macallums"};
+  ASSERT_EQ(HashOfName(alike[0]), HashOfName(alike[1]));
+  ASSERT_EQ(HashOfName(alike[2]), HashOfName(alike[3]));
+  EmployeeSlots slots;
+  std::vector<std::string> model;
+  const auto add = [&](const std::string& name) {
+    Add(slots, name);
+    model.push_back(name);
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const char* name : alike) add(name);
+    for (int i = 0; i < 12; ++i) add("f" + std::to_string(round * 12 + i));
+  }
+  // Removing from the front, the first of each alike name in turn, until
+  // empty slots outnumber the employees and are compacted away.
+  while (!model.empty()) {
+    for (const char* name : alike) {
+      const auto first = std::find(model.begin(), model.end(), name);
+      const std::int32_t expected =
+          first == model.end()
+              ? -1
+              : static_cast<std::int32_t>(first - model.begin());
+      ASSERT_EQ(slots.FindByName(name), expected)
+          << name << " with " << model.size() << " left";
+    }
+    slots.RemoveAt(0);
+    model.erase(model.begin());
+  }
+}
+
 TEST_F(SlotsTest, RemovalDestroysOneAndKeepsTheOrder) {
   EmployeeSlots slots;
   for (const char* name : {"a", "b", "c", "d", "e", "f", "b"}) Add(slots, name);
@@ -148,10 +183,19 @@ void* FailingRealloc(void* memory, std::size_t size) {
   return ++reallocations == failing ? nullptr : std::realloc(memory, size);
 }
 
+// The reallocations that making empty slots takes.
+int ReallocationsToConstruct() {
+  reallocations = 0;
+  failing = 0;
+  const EmployeeSlots slots(HashOfName, FailingRealloc);
+  return reallocations;
+}
+
 // Each reallocation that appending 300 employees makes is failed in turn:
 // the one employee is then refused and gone, and nothing else changes; a
 // name index that could not grow only makes searches longer.
 TEST_F(SlotsTest, FailedGrowthLeavesTheSlotsAsTheyWere) {
+  const int constructing = ReallocationsToConstruct();
   reallocations = 0;
   failing = 0;
   {
@@ -160,7 +204,7 @@ TEST_F(SlotsTest, FailedGrowthLeavesTheSlotsAsTheyWere) {
   }
   const int total = reallocations;
   ASSERT_GT(total, 60);
-  for (int failed = 5; failed <= total; ++failed) {
+  for (int failed = constructing + 1; failed <= total; ++failed) {
     reallocations = 0;
     failing = failed;
     EmployeeSlots slots(HashOfName, FailingRealloc);
@@ -190,7 +234,9 @@ TEST_F(SlotsTest, FailedGrowthLeavesTheSlotsAsTheyWere) {
 }
 
 TEST_F(SlotsTest, FailedFirstAllocationThrows) {
-  for (const int failed : {1, 2, 3, 4}) {
+  const int constructing = ReallocationsToConstruct();
+  ASSERT_GE(constructing, 1);
+  for (int failed = 1; failed <= constructing; ++failed) {
     reallocations = 0;
     failing = failed;
     EXPECT_THROW({ const EmployeeSlots slots(HashOfName, FailingRealloc); },
