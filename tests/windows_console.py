@@ -219,7 +219,9 @@ def run_session(args, session, folder, status=0, through_cmd=False,
     program = shlex.split(args.wrapper) + (
         ["cmd", "/c", windows_path(args.program)] if through_cmd
         else [os.path.abspath(args.program)]) + list(options)
-    command = 'stty -isig; %s; echo "%s"; exec sleep 600' % (
+    # The pane's own echo off: a key that arrives before wine's console has
+    # taken the terminal would be echoed by the terminal and by the console.
+    command = 'stty -isig -echo; %s; echo "%s"; exec sleep 600' % (
         shlex.join(program), EXIT_LINE % "$?")
     pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
     try:
@@ -302,7 +304,7 @@ def question_beside_a_file(args, results, folder):
     (CONOUT$) and never written into the file."""
     os.mkdir(folder)
     program = shlex.split(args.wrapper) + [os.path.abspath(args.program)]
-    command = 'stty -isig; %s > out.txt; echo "%s"; exec sleep 600' % (
+    command = 'stty -isig -echo; %s > out.txt; echo "%s"; exec sleep 600' % (
         shlex.join(program), EXIT_LINE % "$?")
     pane = Pane(args.tmux, folder, "sh -c %s" % shlex.quote(command))
     failures = []
