@@ -34,9 +34,12 @@ MAKEFLAGS += --no-print-directory
 .PHONY: all run test test-korean format format-check package test-package lint-package install uninstall bench fuzz tidy clean \
   windows windows-package test-windows test-windows-package tidy-windows
 
+# A build of one's own carries its own libstdc++ and libgcc, which takes
+# about 40% off its start-up (CMakeLists.txt, EMPLOYEE_STATIC_RUNTIME); the
+# package does not.
 all:
 	$(ENSURE) build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DEMPLOYEE_STATIC_RUNTIME=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: all

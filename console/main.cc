@@ -4,8 +4,8 @@
 // through and, for a script, whether everything it asked for was done; a
 // person at a terminal has seen every message, and q gives 0 there.
 #include <cerrno>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -178,7 +178,10 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const std::exception& error) {
-    std::cerr << kProgramName << ": " << error.what() << '\n';
+    // Through the C library's standard error, which needs no memory and no
+    // console: std::cerr would cost every start the set-up of the standard
+    // streams, which nothing else uses.
+    std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return kExitFailure;
   }
 }

@@ -38,9 +38,11 @@ int FdInput::underflow() {
 // then flushes its prompt before a read that may block.
 std::streamsize FdInput::showmanyc() { return ended_ ? -1 : 0; }
 
+// The buffer is left unset, not zeroed: its pages are then touched only as
+// far as output fills them, where zeroing would fault in every one of them
+// at start for each stream.
 FdOutput::FdOutput(int descriptor)
-    : descriptor_(descriptor),
-      buffer_(std::make_unique<char[]>(kOutputBufferSize)) {
+    : descriptor_(descriptor), buffer_(new char[kOutputBufferSize]) {
   setp(buffer_.get(), buffer_.get() + kOutputBufferSize);
 }
 

@@ -127,16 +127,16 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
 // Ignored by whoever started the program, or handled by a library loaded
 // before it (a preloaded test shim): either way not the program's to take.
 // Its own handlers it may set again.
-bool TakenAlready(int number) {
-  struct sigaction current = {};
-  if (sigaction(number, nullptr, &current) != 0) return true;
-  if ((current.sa_flags & SA_SIGINFO) != 0) return true;
-  const auto handler = current.sa_handler;
+bool TakenBefore(const struct sigaction& before) {
+  if ((before.sa_flags & SA_SIGINFO) != 0) return true;
+  const auto handler = before.sa_handler;
   return handler != SIG_DFL && handler != EndBySignal &&
          handler != NoteInterrupt && handler != NoteHangUp;
 }
 
-void Handle(int number, void (*handler)(int), int flags = 0) {
+// False when the handler could not be set; `before` is then left as it was.
+bool Handle(int number, void (*handler)(int), int flags = 0,
+            struct sigaction* before = nullptr) {
   struct sigaction action = {};
   action.sa_handler = handler;
   // Every fatal signal waits while a handler runs, so the cleanups run once.
@@ -144,7 +144,7 @@ void Handle(int number, void (*handler)(int), int flags = 0) {
   // No SA_RESTART unless asked: a read waiting for an answer, or a write
   // waiting for a FIFO's reader, must return when SIGINT interrupts it.
   action.sa_flags = flags;
-  sigaction(number, &action, nullptr);
+  return sigaction(number, &action, before) == 0;
 }
 
 }  // namespace
@@ -156,16 +156,25 @@ void SetUpSignals(bool at_terminal) {
       pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (int number = 1; number < NSIG; ++number) {
-    if (sigismember(&FatalSet(), number) != 1 || TakenAlready(number)) {
-      continue;
-    }
-    if (at_terminal && number == SIGHUP) {
-      Handle(SIGHUP, NoteHangUp);
-    } else if (at_terminal && number == SIGINT) {
-      Handle(SIGINT, NoteInterrupt);
-    } else {
-      Handle(number, EndBySignal);
+  {
+    // Each handler is set first and put back when the one it replaced was
+    // not the program's to take, one system call a signal instead of a look
+    // and then a change. The signals wait meanwhile, so none meets a handler
+    // that is not to stay; one ignored at start and come meanwhile is
+    // dropped when the ignoring is put back, as it would have been.
+    const FatalSignalsHeld held;
+    for (int number = 1; number < NSIG; ++number) {
+      if (sigismember(&FatalSet(), number) != 1) continue;
+      void (*handler)(int) = EndBySignal;
+      if (at_terminal && number == SIGHUP) {
+        handler = NoteHangUp;
+      } else if (at_terminal && number == SIGINT) {
+        handler = NoteInterrupt;
+      }
+      struct sigaction before = {};
+      if (Handle(number, handler, 0, &before) && TakenBefore(before)) {
+        sigaction(number, &before, nullptr);
+      }
     }
   }
   if (at_terminal) {

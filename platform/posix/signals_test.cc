@@ -170,4 +170,29 @@ TEST_F(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Signals the starter held off, waiting while the handlers are set, find
+// what they would have found after: the one ignored at start is dropped,
+// the next is the program's and ends it, after the cleanups registered
+// once the handlers were set, since the starter's hold lasts until it ends
+// it.
+TEST_F(SignalsTest, SignalsWaitingWhileTheHandlersAreSetFindWhatStays) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGHUP, SIG_IGN);
+        sigset_t waiting;
+        sigemptyset(&waiting);
+        sigaddset(&waiting, SIGHUP);
+        sigaddset(&waiting, SIGTERM);
+        sigprocmask(SIG_BLOCK, &waiting, nullptr);
+        raise(SIGHUP);
+        raise(SIGTERM);
+        SetUpSignals(false);
+        AddSignalCleanup(RemoveMarker);
+        sigprocmask(SIG_UNBLOCK, &waiting, nullptr);
+        _exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_FALSE(fs::exists(marker));
+}
+
 }  // namespace
