@@ -1,5 +1,8 @@
 #include "platform/text_conversion.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp949_unicode.h"
 
 namespace text_conversion {
@@ -48,6 +51,16 @@ void PutUtf8(char32_t code, char* out) {
   out[0] = static_cast<char>(0xE0 | code >> 12);
   out[1] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
   out[2] = static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// Stores the ready UTF-8 of a pair (cp949_unicode::kUtf8Of) at `out` as one
+// four-byte word, whose last byte is either past what is made or written
+// over by what comes next.
+void PutReady(std::uint32_t ready, char* out) {
+  constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  const std::uint32_t in_order =
+      kLittleEndian ? ready : __builtin_bswap32(ready);
+  std::memcpy(out, &in_order, sizeof in_order);
 }
 
 // UTF-8 into CP949, as far as `room` goes; places of the "?"s are counted
@@ -127,24 +140,23 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
   std::size_t replaced = 0;
   while (at < size) {
     // Where the room is sure to hold the rest, the characters are not
-    // measured against it, and the pairs the tables have take the short way:
-    // this is most of what the program writes.
+    // measured against it, and the pairs the tables have take the short way,
+    // their UTF-8 stored ready made: this is most of what the program
+    // writes. With three bytes of input left or more, the room left is four
+    // bytes or more, so a pair's whole word fits.
     if (room - made >= Utf8Room(size - at)) {
-      while (at + 1 < size) {
+      while (at + 2 < size) {
         const unsigned char lead = in[at];
         if (lead < 0x80) {
           out[made++] = static_cast<char>(lead);
           ++at;
           continue;
         }
-        const unsigned trail =
-            in[at + 1] - unsigned{cp949_unicode::kFirstTrail};
-        if (!cp949::IsLeadByte(lead) || trail >= cp949_unicode::kTrails) break;
-        const char32_t code =
-            cp949_unicode::kDecoded[lead - cp949_unicode::kFirstLead][trail];
-        if (code == 0) break;
-        PutUtf8(code, out + made);
-        made += Utf8Length(code);
+        const std::uint32_t ready =
+            cp949_unicode::kUtf8Of[lead - 0x80][in[at + 1]];
+        if (ready == 0) break;
+        PutReady(ready, out + made);
+        made += ready >> 24;
         at += 2;
       }
       if (at == size) break;

@@ -28,7 +28,8 @@ constexpr std::size_t Utf8Room(std::size_t size) { return size + size / 2; }
 /// Converts the front of CP949 `bytes` into UTF-8 at `out`, which has room
 /// for `room` bytes, as far as whole characters fit; a lead byte that ends
 /// `bytes` is left for the next call unless `final`. A byte that starts no
-/// CP949 character, or a pair that is none, becomes one "?".
+/// CP949 character, or a pair that is none, becomes one "?". The room past
+/// what is made may be written over.
 Converted ToUtf8(std::string_view bytes, bool final, char* out,
                  std::size_t room);
 
