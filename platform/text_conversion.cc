@@ -144,21 +144,27 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
     // their UTF-8 stored ready made: this is most of what the program
     // writes. With three bytes of input left or more, the room left is four
     // bytes or more, so a pair's whole word fits.
-    if (room - made >= Utf8Room(size - at)) {
-      while (at + 2 < size) {
-        const unsigned char lead = in[at];
+    // Walked by pointers, which takes fewer instructions a character.
+    if (size - at > 2 && room - made >= Utf8Room(size - at)) {
+      const unsigned char* from = in + at;
+      const unsigned char* const stop = in + size - 2;
+      char* to = out + made;
+      while (from < stop) {
+        const unsigned lead = *from;
         if (lead < 0x80) {
-          out[made++] = static_cast<char>(lead);
-          ++at;
+          *to++ = static_cast<char>(lead);
+          ++from;
           continue;
         }
         const std::uint32_t ready =
-            cp949_unicode::kUtf8Of[lead - 0x80][in[at + 1]];
+            cp949_unicode::kUtf8Of[(lead << 8 | from[1]) - 0x8000];
         if (ready == 0) break;
-        PutReady(ready, out + made);
-        made += ready >> 24;
-        at += 2;
+        PutReady(ready, to);
+        to += ready >> 24;
+        from += 2;
       }
+      at = static_cast<std::size_t>(from - in);
+      made = static_cast<std::size_t>(to - out);
       if (at == size) break;
     }
     // Anything else goes a character at a time.

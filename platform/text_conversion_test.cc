@@ -124,7 +124,8 @@ TEST(TextConversionTest, TheReadyUtf8OfEveryPairIsThatOfItsCodePoint) {
           in_table ? cp949_unicode::kDecoded[lead - cp949_unicode::kFirstLead]
                                             [trail - cp949_unicode::kFirstTrail]
                    : 0;
-      const std::uint32_t ready = cp949_unicode::kUtf8Of[lead - 0x80][trail];
+      const std::uint32_t ready =
+          cp949_unicode::kUtf8Of[(lead << 8 | trail) - 0x8000];
       const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
       if (code == 0) {
         EXPECT_EQ(ready, 0u) << Hex(pair);

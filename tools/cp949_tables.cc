@@ -70,17 +70,23 @@ int Fail(const char* what, unsigned value) {
   return 1;
 }
 
-// One brace of `row` values per row of the array, each of `digits` hex
-// digits.
-template <typename Value>
-void WriteRows(std::FILE* out, const std::vector<Value>& values,
-               std::size_t row, int digits = 4) {
-  const std::size_t per_line = digits > 4 ? 8 : 12;
+// One brace of `row` values per row of the array.
+void WriteRows(std::FILE* out, const std::vector<std::uint16_t>& values,
+               std::size_t row) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i % row == 0) std::fprintf(out, "\n    {");
-    std::fprintf(out, "%s0x%0*X,", i % row % per_line == 0 ? "\n     " : " ",
-                 digits, static_cast<unsigned>(values[i]));
+    std::fprintf(out, "%s0x%04X,", i % row % 12 == 0 ? "\n     " : " ",
+                 values[i]);
     if (i % row == row - 1) std::fprintf(out, "\n    },");
+  }
+  std::fprintf(out, "\n");
+}
+
+// The values of an array of words, eight to a line.
+void WriteWords(std::FILE* out, const std::vector<std::uint32_t>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::fprintf(out, "%s0x%08X,", i % 8 == 0 ? "\n    " : " ",
+                 static_cast<unsigned>(values[i]));
   }
   std::fprintf(out, "\n");
 }
@@ -152,8 +158,8 @@ int main(int argc, char** argv) {
   }
 
   // The UTF-8 of each pair as the converter stores it: the bytes from the
-  // lowest up, their count in the top byte; rows for every lead byte from 80
-  // to FF and columns for every trail byte, so that one lookup, unchecked,
+  // lowest up, their count in the top byte; an entry for every lead byte
+  // from 80 to FF with every byte after it, so that one lookup, unchecked,
   // tells a pair from none.
   std::vector<std::uint32_t> utf8(128 * 256, 0);
   for (int lead = kFirstLead; lead <= 0xFE; ++lead) {
@@ -199,8 +205,8 @@ int main(int argc, char** argv) {
                windows ? ", with Windows' additions" : "",
                windows ? "false" : "true");
   WriteRows(out, decoded, kTrails);
-  std::fprintf(out, "};\n\nconst std::uint32_t kUtf8Of[128][256] = {");
-  WriteRows(out, utf8, 256, 8);
+  std::fprintf(out, "};\n\nconst std::uint32_t kUtf8Of[128 * 256] = {");
+  WriteWords(out, utf8);
   std::fprintf(out, "};\n\nconst std::uint8_t kPageOf[256] = {");
   for (unsigned page = 0; page < 256; ++page) {
     std::fprintf(out, "%s%u,", page % 16 == 0 ? "\n    " : " ", page_of[page]);
