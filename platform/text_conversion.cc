@@ -74,6 +74,42 @@ Converted ToCp949(std::string_view utf8, bool final, char* out,
   std::size_t made = 0;
   std::size_t replaced_count = 0;
   while (at < size && made < room) {
+    // Where the room is sure to hold the rest (no character makes more bytes
+    // of CP949 than it has of UTF-8), ASCII goes up to eight bytes at a
+    // time, and a three-byte character CP949 has two bytes, straight: what
+    // scripts hold. Anything else goes the long way below.
+    if (room - made >= size - at) {
+      const unsigned char* from = in + at;
+      const unsigned char* const end = in + size;
+      char* to = out + made;
+      while (from < end) {
+        if (end - from >= 8) {
+          const std::size_t ascii = AsciiFront(from);
+          std::memcpy(to, from, 8);
+          from += ascii;
+          to += ascii;
+          if (ascii != 0) continue;
+        } else if (*from < 0x80) {
+          *to++ = static_cast<char>(*from++);
+          continue;
+        }
+        if (end - from < 3 || (from[0] & 0xF0) != 0xE0 ||
+            !IsContinuation(from[1]) || !IsContinuation(from[2])) {
+          break;
+        }
+        const char32_t code = BasicCodeOf(from, 3);
+        const std::uint16_t encoded =
+            code != 0 ? cp949_unicode::EncodingOf(code) : 0;
+        if (encoded < 0x100) break;
+        to[0] = static_cast<char>(encoded >> 8);
+        to[1] = static_cast<char>(encoded & 0xFF);
+        to += 2;
+        from += 3;
+      }
+      at = static_cast<std::size_t>(from - in);
+      made = static_cast<std::size_t>(to - out);
+      if (at == size) break;
+    }
     const unsigned char lead = in[at];
     if (lead < 0x80) {
       out[made++] = static_cast<char>(lead);

@@ -51,18 +51,22 @@ TEST(TextConversionTest, BrokenUtf8) {
       {"\xF8\x88\x80", false, "", 0},
       {"\xFE\xFFx", true, "??x", 3},
   };
-  for (const auto& c : cases) {
-    std::string cp949 = ">";
-    std::vector<std::size_t> replaced;
-    EXPECT_EQ(text_conversion::AppendCp949(c.utf8, c.final, cp949, &replaced),
-              c.taken)
-        << Hex(c.utf8);
-    EXPECT_EQ(Hex(cp949), Hex(std::string(">") + c.cp949)) << Hex(c.utf8);
-    std::vector<std::size_t> questions;
-    for (std::size_t at = 1; at < cp949.size(); ++at) {
-      if (cp949[at] == '?') questions.push_back(at);
+  // Each alone, and after a run of ASCII long enough to go by whole words.
+  for (const std::string lead_in : {"", "0123456789"}) {
+    for (const auto& c : cases) {
+      const std::string utf8 = lead_in + c.utf8;
+      std::string cp949 = ">";
+      std::vector<std::size_t> replaced;
+      EXPECT_EQ(text_conversion::AppendCp949(utf8, c.final, cp949, &replaced),
+                lead_in.size() + c.taken)
+          << Hex(utf8);
+      EXPECT_EQ(Hex(cp949), Hex(">" + lead_in + c.cp949)) << Hex(utf8);
+      std::vector<std::size_t> questions;
+      for (std::size_t at = 1; at < cp949.size(); ++at) {
+        if (cp949[at] == '?') questions.push_back(at);
+      }
+      EXPECT_EQ(replaced, questions) << Hex(utf8);
     }
-    EXPECT_EQ(replaced, questions) << Hex(c.utf8);
   }
 }
 
