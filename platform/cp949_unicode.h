@@ -22,6 +22,10 @@ inline constexpr int kTrails = 0xFE - kFirstTrail + 1;
 
 /// The code point of each pair, by lead and trail byte; 0 where none.
 extern const std::uint16_t kDecoded[kLeads][kTrails];
+/// The UTF-8 of each pair, by lead byte times 0x100 plus trail byte, less
+/// 0x8000: its bytes from the lowest byte of the value up and their count in
+/// the top byte; 0 where the pair is none, leads 80 and FF included.
+extern const std::uint32_t kUtf8Of[128 * 256];
 /// Which page of kPages holds each 256 code points of the basic plane; the
 /// code points CP949 has none of share page 0, which is empty.
 extern const std::uint8_t kPageOf[256];

@@ -1,5 +1,8 @@
 #include "platform/text_conversion.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp949_unicode.h"
 
 namespace text_conversion {
@@ -50,6 +53,16 @@ void PutUtf8(char32_t code, char* out) {
   out[2] = static_cast<char>(0x80 | (code & 0x3F));
 }
 
+// Stores the ready UTF-8 of a pair (cp949_unicode::kUtf8Of) at `out` as one
+// four-byte word, whose last byte is either past what is made or written
+// over by what comes next.
+void PutReady(std::uint32_t ready, char* out) {
+  constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  const std::uint32_t in_order =
+      kLittleEndian ? ready : __builtin_bswap32(ready);
+  std::memcpy(out, &in_order, sizeof in_order);
+}
+
 // UTF-8 into CP949, as far as `room` goes; places of the "?"s are counted
 // from `base`.
 Converted ToCp949(std::string_view utf8, bool final, char* out,
@@ -61,6 +74,42 @@ Converted ToCp949(std::string_view utf8, bool final, char* out,
   std::size_t made = 0;
   std::size_t replaced_count = 0;
   while (at < size && made < room) {
+    // Where the room is sure to hold the rest (no character makes more bytes
+    // of CP949 than it has of UTF-8), ASCII goes up to eight bytes at a
+    // time, and a three-byte character CP949 has two bytes, straight: what
+    // scripts hold. Anything else goes the long way below.
+    if (room - made >= size - at) {
+      const unsigned char* from = in + at;
+      const unsigned char* const end = in + size;
+      char* to = out + made;
+      while (from < end) {
+        if (end - from >= 8) {
+          const std::size_t ascii = AsciiFront(from);
+          std::memcpy(to, from, 8);
+          from += ascii;
+          to += ascii;
+          if (ascii != 0) continue;
+        } else if (*from < 0x80) {
+          *to++ = static_cast<char>(*from++);
+          continue;
+        }
+        if (end - from < 3 || (from[0] & 0xF0) != 0xE0 ||
+            !IsContinuation(from[1]) || !IsContinuation(from[2])) {
+          break;
+        }
+        const char32_t code = BasicCodeOf(from, 3);
+        const std::uint16_t encoded =
+            code != 0 ? cp949_unicode::EncodingOf(code) : 0;
+        if (encoded < 0x100) break;
+        to[0] = static_cast<char>(encoded >> 8);
+        to[1] = static_cast<char>(encoded & 0xFF);
+        to += 2;
+        from += 3;
+      }
+      at = static_cast<std::size_t>(from - in);
+      made = static_cast<std::size_t>(to - out);
+      if (at == size) break;
+    }
     const unsigned char lead = in[at];
     if (lead < 0x80) {
       out[made++] = static_cast<char>(lead);
@@ -127,26 +176,31 @@ Converted ToUtf8(std::string_view bytes, bool final, char* out,
   std::size_t replaced = 0;
   while (at < size) {
     // Where the room is sure to hold the rest, the characters are not
-    // measured against it, and the pairs the tables have take the short way:
-    // this is most of what the program writes.
-    if (room - made >= Utf8Room(size - at)) {
-      while (at + 1 < size) {
-        const unsigned char lead = in[at];
+    // measured against it, and the pairs the tables have take the short way,
+    // their UTF-8 stored ready made: this is most of what the program
+    // writes. With three bytes of input left or more, the room left is four
+    // bytes or more, so a pair's whole word fits.
+    // Walked by pointers, which takes fewer instructions a character.
+    if (size - at > 2 && room - made >= Utf8Room(size - at)) {
+      const unsigned char* from = in + at;
+      const unsigned char* const stop = in + size - 2;
+      char* to = out + made;
+      while (from < stop) {
+        const unsigned lead = *from;
         if (lead < 0x80) {
-          out[made++] = static_cast<char>(lead);
-          ++at;
+          *to++ = static_cast<char>(lead);
+          ++from;
           continue;
         }
-        const unsigned trail =
-            in[at + 1] - unsigned{cp949_unicode::kFirstTrail};
-        if (!cp949::IsLeadByte(lead) || trail >= cp949_unicode::kTrails) break;
-        const char32_t code =
-            cp949_unicode::kDecoded[lead - cp949_unicode::kFirstLead][trail];
-        if (code == 0) break;
-        PutUtf8(code, out + made);
-        made += Utf8Length(code);
-        at += 2;
+        const std::uint32_t ready =
+            cp949_unicode::kUtf8Of[(lead << 8 | from[1]) - 0x8000];
+        if (ready == 0) break;
+        PutReady(ready, to);
+        to += ready >> 24;
+        from += 2;
       }
+      at = static_cast<std::size_t>(from - in);
+      made = static_cast<std::size_t>(to - out);
       if (at == size) break;
     }
     // Anything else goes a character at a time.

@@ -7,12 +7,27 @@
 #define PLATFORM_TEXT_CONVERSION_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace text_conversion {
+
+/// How many of the eight bytes at `bytes` come before the first that is not
+/// ASCII; 8 when all are.
+inline std::size_t AsciiFront(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  const std::uint64_t high = word & 0x8080808080808080U;
+  if (high == 0) return 8;
+  constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  return static_cast<std::size_t>(kLittleEndian ? __builtin_ctzll(high)
+                                                : __builtin_clzll(high)) /
+         8;
+}
 
 /// What a conversion into a buffer took and made.
 struct Converted {
@@ -28,7 +43,8 @@ constexpr std::size_t Utf8Room(std::size_t size) { return size + size / 2; }
 /// Converts the front of CP949 `bytes` into UTF-8 at `out`, which has room
 /// for `room` bytes, as far as whole characters fit; a lead byte that ends
 /// `bytes` is left for the next call unless `final`. A byte that starts no
-/// CP949 character, or a pair that is none, becomes one "?".
+/// CP949 character, or a pair that is none, becomes one "?". The room past
+/// what is made may be written over.
 Converted ToUtf8(std::string_view bytes, bool final, char* out,
                  std::size_t room);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/cp949_unicode.h"
 
 namespace {
 
@@ -48,18 +51,22 @@ TEST(TextConversionTest, BrokenUtf8) {
       {"\xF8\x88\x80", false, "", 0},
       {"\xFE\xFFx", true, "??x", 3},
   };
-  for (const auto& c : cases) {
-    std::string cp949 = ">";
-    std::vector<std::size_t> replaced;
-    EXPECT_EQ(text_conversion::AppendCp949(c.utf8, c.final, cp949, &replaced),
-              c.taken)
-        << Hex(c.utf8);
-    EXPECT_EQ(Hex(cp949), Hex(std::string(">") + c.cp949)) << Hex(c.utf8);
-    std::vector<std::size_t> questions;
-    for (std::size_t at = 1; at < cp949.size(); ++at) {
-      if (cp949[at] == '?') questions.push_back(at);
+  // Each alone, and after a run of ASCII long enough to go by whole words.
+  for (const std::string lead_in : {"", "0123456789"}) {
+    for (const auto& c : cases) {
+      const std::string utf8 = lead_in + c.utf8;
+      std::string cp949 = ">";
+      std::vector<std::size_t> replaced;
+      EXPECT_EQ(text_conversion::AppendCp949(utf8, c.final, cp949, &replaced),
+                lead_in.size() + c.taken)
+          << Hex(utf8);
+      EXPECT_EQ(Hex(cp949), Hex(">" + lead_in + c.cp949)) << Hex(utf8);
+      std::vector<std::size_t> questions;
+      for (std::size_t at = 1; at < cp949.size(); ++at) {
+        if (cp949[at] == '?') questions.push_back(at);
+      }
+      EXPECT_EQ(replaced, questions) << Hex(utf8);
     }
-    EXPECT_EQ(replaced, questions) << Hex(c.utf8);
   }
 }
 
@@ -91,6 +98,53 @@ TEST(TextConversionTest, ACharacterSplitAcrossBufferEnds) {
     }
     if (room >= 3) {
       EXPECT_EQ(Hex(utf8_out), Hex(back)) << "room " << room;
+    }
+  }
+}
+
+std::string Utf8Of(char32_t code) {
+  std::string bytes;
+  if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | code >> 6);
+  } else {
+    bytes += static_cast<char>(0xE0 | code >> 12);
+    bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+  }
+  bytes += static_cast<char>(0x80 | (code & 0x3F));
+  return bytes;
+}
+
+// The UTF-8 kept ready for every pair, leads 80 and FF and every trail byte
+// included, is that of the code point the decoding table gives, or nothing
+// where that has none; and a pair followed by text, which the converter
+// takes by the ready UTF-8, comes out so.
+TEST(TextConversionTest, TheReadyUtf8OfEveryPairIsThatOfItsCodePoint) {
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      const bool in_table = lead >= cp949_unicode::kFirstLead && lead <= 0xFE &&
+                            trail >= cp949_unicode::kFirstTrail &&
+                            trail <= 0xFE;
+      const char32_t code =
+          in_table ? cp949_unicode::kDecoded[lead - cp949_unicode::kFirstLead]
+                                            [trail - cp949_unicode::kFirstTrail]
+                   : 0;
+      const std::uint32_t ready =
+          cp949_unicode::kUtf8Of[(lead << 8 | trail) - 0x8000];
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      if (code == 0) {
+        EXPECT_EQ(ready, 0u) << Hex(pair);
+        continue;
+      }
+      const std::string expected = Utf8Of(code);
+      // The bytes from the lowest up, as many as the top byte says.
+      std::string held;
+      for (std::uint32_t i = 0; i < (ready >> 24) && i < 3; ++i) {
+        held += static_cast<char>(ready >> (8 * i) & 0xFF);
+      }
+      EXPECT_EQ(Hex(held), Hex(expected)) << Hex(pair);
+      std::string utf8;
+      EXPECT_EQ(text_conversion::AppendUtf8(pair + "..", true, utf8), 4u);
+      EXPECT_EQ(Hex(utf8), Hex(expected + "..")) << Hex(pair);
     }
   }
 }

@@ -22,7 +22,14 @@ namespace utf8 {
 std::size_t ValidPrefix(std::string_view bytes, bool& invalid) {
   invalid = false;
   std::size_t at = 0;
+  const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
   while (at < bytes.size()) {
+    // Runs of ASCII, most of a script, are passed over eight bytes at a time.
+    if (bytes.size() - at >= 8) {
+      const std::size_t ascii = text_conversion::AsciiFront(in + at);
+      at += ascii;
+      if (ascii != 0) continue;
+    }
     const auto lead = static_cast<unsigned char>(bytes[at]);
     if (lead < 0x80) {
       ++at;

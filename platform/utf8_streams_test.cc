@@ -39,10 +39,16 @@ TEST(Utf8ValidPrefixTest, WholeValidCharactersOnly) {
       {"\xFF", 0, true},
       {"\xB0\xA1\n", 0, true},  // CP949 "가"
   };
-  for (const auto& c : cases) {
-    bool invalid = !c.invalid;
-    EXPECT_EQ(utf8::ValidPrefix(c.bytes, invalid), c.valid) << c.bytes;
-    EXPECT_EQ(invalid, c.invalid) << c.bytes;
+  // Each alone, and after a run of ASCII long enough to be passed over by
+  // whole words.
+  for (const std::string lead_in : {"", "0123456789"}) {
+    for (const auto& c : cases) {
+      bool invalid = !c.invalid;
+      EXPECT_EQ(utf8::ValidPrefix(lead_in + c.bytes, invalid),
+                lead_in.size() + c.valid)
+          << lead_in << c.bytes;
+      EXPECT_EQ(invalid, c.invalid) << lead_in << c.bytes;
+    }
   }
 }
 

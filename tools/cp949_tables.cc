@@ -1,10 +1,10 @@
 // Writes the conversion tables of platform/cp949_unicode.h as C++ source,
 // read off the build machine's own CP949 codec (iconv(3) of its C library):
-// every two-byte code to its code point, and every code point of the basic
-// plane to its code. Built and run on the build machine, whatever the
-// program is built for. With --windows the tables also hold what Windows'
-// code page 949 has beyond that codec and the program took from it: the
-// user-defined codes C9A1-C9FE and FEA1-FEFE as U+E000-U+E0BB both ways,
+// every two-byte code to its code point and to its UTF-8, and every code
+// point of the basic plane to its code. Built and run on the build machine,
+// whatever the program is built for. With --windows the tables also hold what
+// Windows' code page 949 has beyond that codec and the program took from it:
+// the user-defined codes C9A1-C9FE and FEA1-FEFE as U+E000-U+E0BB both ways,
 // U+0080 and U+F8F7 written as the single bytes 80 and FF, and a bad pair
 // whose second byte is read anew.
 //
@@ -82,6 +82,15 @@ void WriteRows(std::FILE* out, const std::vector<std::uint16_t>& values,
   std::fprintf(out, "\n");
 }
 
+// The values of an array of words, eight to a line.
+void WriteWords(std::FILE* out, const std::vector<std::uint32_t>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::fprintf(out, "%s0x%08X,", i % 8 == 0 ? "\n    " : " ",
+                 static_cast<unsigned>(values[i]));
+  }
+  std::fprintf(out, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +157,26 @@ int main(int argc, char** argv) {
     encoded[0xF8F7] = 0xFF;
   }
 
+  // The UTF-8 of each pair as the converter stores it: the bytes from the
+  // lowest up, their count in the top byte; an entry for every lead byte
+  // from 80 to FF with every byte after it, so that one lookup, unchecked,
+  // tells a pair from none.
+  std::vector<std::uint32_t> utf8(128 * 256, 0);
+  for (int lead = kFirstLead; lead <= 0xFE; ++lead) {
+    for (int trail = kFirstTrail; trail <= 0xFE; ++trail) {
+      const std::uint32_t code =
+          decoded[(lead - kFirstLead) * kTrails + trail - kFirstTrail];
+      std::uint32_t ready = 0;
+      if (code >= 0x800) {
+        ready = (0xE0 | code >> 12) | (0x80 | (code >> 6 & 0x3F)) << 8 |
+                (0x80 | (code & 0x3F)) << 16 | 3u << 24;
+      } else if (code != 0) {
+        ready = (0xC0 | code >> 6) | (0x80 | (code & 0x3F)) << 8 | 2u << 24;
+      }
+      utf8[(lead - 0x80) * 256 + trail] = ready;
+    }
+  }
+
   // Pages of 256 code points; the ones with nothing in them share page 0.
   std::vector<std::uint16_t> pages(256, 0);
   std::vector<unsigned> page_of(256, 0);
@@ -176,6 +205,8 @@ int main(int argc, char** argv) {
                windows ? ", with Windows' additions" : "",
                windows ? "false" : "true");
   WriteRows(out, decoded, kTrails);
+  std::fprintf(out, "};\n\nconst std::uint32_t kUtf8Of[128 * 256] = {");
+  WriteWords(out, utf8);
   std::fprintf(out, "};\n\nconst std::uint8_t kPageOf[256] = {");
   for (unsigned page = 0; page < 256; ++page) {
     std::fprintf(out, "%s%u,", page % 16 == 0 ? "\n    " : " ", page_of[page]);
