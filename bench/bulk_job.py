@@ -17,7 +17,8 @@ the Debian package's build (its hardening flags bind every symbol at start).
 
 At --job-size employees, the same job (random deletions) through pipes that
 speak UTF-8 (LC_ALL=C.UTF-8, so the program converts both ways) beside the
-raw CP949 job; and on a register file (--database=FILE --create, a new file
+raw CP949 job, each with its output drained by `cat` (the outputs compared
+once first); and on a register file (--database=FILE --create, a new file
 each run) beside the job in memory, with the bytes on disk per employee of
 a register that holds them. Last, the time to open a register of
 --open-size employees (its check included) and quit.
@@ -188,23 +189,37 @@ def measure(program, count, order, runs, sqlite, peer_seconds, figures):
                    FLOOR_TARGET)
 
 
+def drained(program, data, folder, env):
+    """Seconds of a run whose output goes through a pipe that `cat` drains
+    into /dev/null, so that what reads it costs the same per byte whatever
+    the job writes."""
+    with tempfile.NamedTemporaryFile(dir=folder) as given:
+        given.write(data)
+        given.flush()
+        start = time.perf_counter()
+        subprocess.run(["sh", "-c", '"$0" < "$1" | cat > /dev/null',
+                        program, given.name], cwd=folder, env=env,
+                       stderr=subprocess.DEVNULL, check=True)
+        return time.perf_counter() - start
+
+
 def encoding_job(program, count, runs):
     """Median seconds of the job through raw CP949 pipes and through UTF-8
     ones, taken in turn."""
     cp949 = program_input(count, "random")
     utf8 = cp949.decode("cp949").encode("utf-8")
     with tempfile.TemporaryDirectory() as folder:
+        # A job cut short by a conversion gone wrong would look fast.
+        raw_output = timed([program], cp949, folder)[1]
+        output = timed([program], utf8, folder, UTF8_ENVIRONMENT)[1]
+        if output.decode("utf-8") != raw_output.decode("cp949"):
+            raise SystemExit("the job's output through UTF-8 pipes is "
+                             "not its output through CP949 ones")
         raw, converted = [], []
         for _ in range(runs):
-            seconds, raw_output = timed([program], cp949, folder)
-            raw.append(seconds)
-            seconds, output = timed([program], utf8, folder,
-                                    UTF8_ENVIRONMENT)
-            converted.append(seconds)
-            # A job cut short by a conversion gone wrong would look fast.
-            if output.decode("utf-8") != raw_output.decode("cp949"):
-                raise SystemExit("the job's output through UTF-8 pipes is "
-                                 "not its output through CP949 ones")
+            raw.append(drained(program, cp949, folder, ENVIRONMENT))
+            converted.append(drained(program, utf8, folder,
+                                     UTF8_ENVIRONMENT))
     return statistics.median(raw), statistics.median(converted)
 
 
