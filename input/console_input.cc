@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "records/put_text.h"
 #include "text/cp949.h"
 
 namespace {
@@ -253,8 +254,8 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
   return Number::kRead;
 }
 
-std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
-  out_ << prompt;
+std::optional<char> ConsoleInput::AskChoice(std::string_view prompt) {
+  PutText(out_, prompt);
   source_.Expect(Question::kChoice);
   if (!DiscardPendingInput()) return NoAnswer();
   const std::optional<char> choice = ReadChar();
@@ -262,23 +263,23 @@ std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
   return choice;
 }
 
-std::optional<std::int32_t> ConsoleInput::AskNumber(const char* prompt) {
+std::optional<std::int32_t> ConsoleInput::AskNumber(std::string_view prompt) {
   std::int32_t value = 0;
   if (!AskNumbers(prompt, &value, 1)) return std::nullopt;
   return value;
 }
 
-std::optional<Date> ConsoleInput::AskDate(const char* prompt) {
+std::optional<Date> ConsoleInput::AskDate(std::string_view prompt) {
   std::int32_t fields[3] = {0, 0, 0};
   if (!AskNumbers(prompt, fields, 3)) return std::nullopt;
   return Date(fields[0], fields[1], fields[2]);
 }
 
-bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
+bool ConsoleInput::AskNumbers(std::string_view prompt, std::int32_t* values,
                               std::size_t count) {
   source_.Expect(Question::kFigure);
   for (;;) {
-    out_ << prompt;
+    PutText(out_, prompt);
     Number read = Number::kRead;
     for (std::size_t i = 0; i < count && read == Number::kRead; ++i) {
       read = ReadNumber(values[i]);
@@ -291,6 +292,6 @@ bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
     // Told even when the bad number's line was the last of the input, so
     // the output always shows why the answer was refused.
     SkipRestOfLine();
-    out_ << kBadNumberMessage;
+    PutText(out_, kBadNumberMessage);
   }
 }
