@@ -119,6 +119,11 @@ class ConsoleInput {
   int SourceByte();
   int Peek();
   void Consume();
+  // Consumes `byte`, which Peek() gave, and the bytes after it for as long
+  // as `in_run` holds, handing each to `take`; gives what Peek() gives
+  // after them.
+  template <typename InRun, typename Take>
+  int ConsumeWhile(int byte, InRun in_run, Take take);
   // Counts a question that got no answer; gives what the read returns then.
   std::nullopt_t NoAnswer();
 
