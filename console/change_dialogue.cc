@@ -80,9 +80,9 @@ void EmployeeManager::ChangeAddress(const EmployeeHandle& found) {
   if (!SetAddressAt(found, address->CStr())) return;
   const Employee* const employee = EmployeeAt(found);
   FieldWriter(consoleOut)
-      .Text(employee->Name().CStr())
+      .Text(employee->Name().View())
       .Text("의 주소가 ")
-      .Text(employee->Address().CStr())
+      .Text(employee->Address().View())
       .Text("으로 변경되었습니다.\n");
 }
 
@@ -93,7 +93,7 @@ void EmployeeManager::ChangeSalary(const EmployeeHandle& found) {
   if (!SetSalaryAt(found, *salary)) return;
   const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(found));
   FieldWriter(consoleOut)
-      .Text(employee.Name().CStr())
+      .Text(employee.Name().View())
       .Text("의 기본급여(만원)가")
       .Left(employee.GetSalary(), 0, "만원으로 변경되었습니다.\n");
 }
@@ -105,7 +105,7 @@ void EmployeeManager::ChangeDaysWorked(const EmployeeHandle& found) {
   if (!SetDaysWorkedAt(found, *days)) return;
   const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(found));
   FieldWriter(consoleOut)
-      .Text(employee.Name().CStr())
+      .Text(employee.Name().View())
       .Text("의 일한 날수가")
       .Left(employee.GetDaysWorked(), 0, "(일)로 변경되었습니다.\n");
 }
@@ -127,7 +127,7 @@ void EmployeeManager::ChangeSalesVolume(const EmployeeHandle& found) {
   if (!SetSalesVolumeAt(found, *volume)) return;
   const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(found));
   FieldWriter(consoleOut)
-      .Text(employee.Name().CStr())
+      .Text(employee.Name().View())
       .Text("의 판매량이")
       .Left(employee.GetSalesVolume(), 0, "으로 변경되었습니다.\n");
 }

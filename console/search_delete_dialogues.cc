@@ -50,6 +50,6 @@ void EmployeeManager::DeleteEmployee() {
   const String name = EmployeeAt(*found)->GetName();
   if (!RemoveAt(*found)) return;
   FieldWriter(consoleOut)
-      .Text(name.CStr())
+      .Text(name.View())
       .Text("의 정보가 삭제되었습니다. \n");
 }

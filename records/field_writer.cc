@@ -12,8 +12,6 @@ namespace {
 // Room for every digit of a 64-bit value and its sign.
 constexpr std::size_t kNumberSize = 20;
 
-constexpr char kSpaces[] = "                                ";
-
 // Writes `number` in decimal into `digits`; returns how many bytes it took.
 std::size_t Decimal(std::int64_t number, char (&digits)[kNumberSize]) {
   const char* const end =
@@ -59,19 +57,25 @@ FieldWriter& FieldWriter::Field(const char* bytes, std::size_t size,
 // A piece that does not fit follows what is buffered; one larger than the
 // whole buffer goes to the stream directly.
 void FieldWriter::Put(const char* bytes, std::size_t size) {
-  if (size > sizeof buffer_ - size_) Flush();
-  if (size > sizeof buffer_) {
-    PutText(out_, std::string_view(bytes, size));
-    return;
+  if (size > sizeof buffer_ - size_) {
+    Flush();
+    if (size > sizeof buffer_) {
+      PutText(out_, std::string_view(bytes, size));
+      return;
+    }
   }
   std::memcpy(buffer_ + size_, bytes, size);
   size_ += size;
 }
 
+// The spaces are set in the buffer itself, as much as it has room for at a
+// time.
 void FieldWriter::Pad(std::size_t used, std::size_t width) {
   for (std::size_t missing = width > used ? width - used : 0; missing > 0;) {
-    const std::size_t chunk = std::min(missing, sizeof kSpaces - 1);
-    Put(kSpaces, chunk);
+    if (size_ == sizeof buffer_) Flush();
+    const std::size_t chunk = std::min(missing, sizeof buffer_ - size_);
+    std::memset(buffer_ + size_, ' ', chunk);
+    size_ += chunk;
     missing -= chunk;
   }
 }
