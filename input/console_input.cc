@@ -50,7 +50,7 @@ int ConsoleInput::SourceByte() {
   return source_.sgetc();
 }
 
-int ConsoleInput::Peek() {
+int ConsoleInput::PeekAtSource() {
   if (stop_.stopped()) return EOF;
   if (held_cr_) return '\r';
   int byte = SourceByte();

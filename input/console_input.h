@@ -117,7 +117,17 @@ class ConsoleInput {
   bool SkipRestOfLine();
   bool CutShort() const;
   int SourceByte();
-  int Peek();
+  // The next byte, EOF once input stopped; a CR before a line break is
+  // passed over. A buffered byte other than a CR, the usual case, is
+  // looked at in place.
+  int Peek() {
+    if (!stop_.stopped() && !held_cr_ && source_.Buffered() > 0 &&
+        *source_.BufferedBytes() != '\r') {
+      return static_cast<unsigned char>(*source_.BufferedBytes());
+    }
+    return PeekAtSource();
+  }
+  int PeekAtSource();
   void Consume();
   // Consumes `byte`, which Peek() gave, and the bytes after it for as long
   // as `in_run` holds, handing each to `take`; gives what Peek() gives
