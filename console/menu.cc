@@ -47,8 +47,8 @@ constexpr std::size_t MenuTextSize() {
 constexpr std::array<char, MenuTextSize()> MenuText() {
   std::array<char, MenuTextSize()> text{};
   std::size_t end = 0;
-  const auto append = [&text, &end](std::string_view part) {
-    for (const char byte : part) text[end++] = byte;
+  const auto append = [&text, &end](std::string_view piece) {
+    for (const char byte : piece) text[end++] = byte;
   };
   append(kHeading);
   for (const MenuRow<Dialogue>& row : kMenuRows) append(row.label);
