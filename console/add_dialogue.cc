@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "input/answer_sizes.h"
+#include "records/put_text.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -23,20 +24,20 @@ void EmployeeManager::AddEmployee() {
       "직원의 종류를 입력하세요(1=일반직, 2=임시직, 3=세일즈) :");
   if (!kind) return;
   if (*kind < kRegular || *kind > kSales) {
-    consoleOut << "잘못입력하셨습니다.";
+    PutText(consoleOut, "잘못입력하셨습니다.");
     return;
   }
   if (!consoleIn.DiscardPendingInput()) return;
 
-  consoleOut << "직원의 정보를 입력하세요 \n이름: ";
+  PutText(consoleOut, "직원의 정보를 입력하세요 \n이름: ");
   const std::optional<String> name =
       consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return;
-  consoleOut << "주민번호: ";
+  PutText(consoleOut, "주민번호: ");
   const std::optional<String> residentNumber =
       consoleIn.ReadLine(kResidentNumberSize, Question::kResidentNumber);
   if (!residentNumber) return;
-  consoleOut << "주소: ";
+  PutText(consoleOut, "주소: ");
   const std::optional<String> address =
       consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;

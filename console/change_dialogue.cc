@@ -10,6 +10,8 @@
 
 #include "console/menu_table.h"
 #include "input/answer_sizes.h"
+#include "records/field_writer.h"
+#include "records/put_text.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -53,30 +55,35 @@ void EmployeeManager::ChangeEmployee() {
   const Employee* const employee = EmployeeAt(*found);
   for (const auto& [kind, choices] : kKindChoices) {
     if (kind != employee->Kind()) continue;
-    consoleOut << '[' << employee->KindName() << "]입니다. \n"
-               << "다음 중 무엇을 변경하시겠습니까? \n";
+    FieldWriter(consoleOut)
+        .Text("[")
+        .Text(employee->KindName())
+        .Text("]입니다. \n다음 중 무엇을 변경하시겠습니까? \n");
     choices.WriteLabels(consoleOut);
     const std::optional<char> choice = consoleIn.AskChoice(" >>");
     if (!choice) return;
     if (const MenuRow<Change>* row = choices.Find(*choice)) {
       (this->*row->handler)(*found);
     } else {
-      consoleOut << "잘못입력하였습니다. \n";
+      PutText(consoleOut, "잘못입력하였습니다. \n");
     }
     return;
   }
 }
 
 void EmployeeManager::ChangeAddress(const EmployeeHandle& found) {
-  consoleOut << "변경주소 >>";
+  PutText(consoleOut, "변경주소 >>");
   if (!consoleIn.DiscardPendingInput()) return;
   const std::optional<String> address =
       consoleIn.ReadLine(kAddressSize, Question::kAddress);
   if (!address) return;
   if (!SetAddressAt(found, address->CStr())) return;
   const Employee* const employee = EmployeeAt(found);
-  consoleOut << employee->Name() << "의 주소가 " << employee->Address()
-             << "으로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Text(employee->Name().View())
+      .Text("의 주소가 ")
+      .Text(employee->Address().View())
+      .Text("으로 변경되었습니다.\n");
 }
 
 void EmployeeManager::ChangeSalary(const EmployeeHandle& found) {
@@ -85,8 +92,10 @@ void EmployeeManager::ChangeSalary(const EmployeeHandle& found) {
   if (!salary) return;
   if (!SetSalaryAt(found, *salary)) return;
   const auto& employee = KindCast<RegularEmployee>(*EmployeeAt(found));
-  consoleOut << employee.Name() << "의 기본급여(만원)가" << employee.GetSalary()
-             << "만원으로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Text(employee.Name().View())
+      .Text("의 기본급여(만원)가")
+      .Left(employee.GetSalary(), 0, "만원으로 변경되었습니다.\n");
 }
 
 void EmployeeManager::ChangeDaysWorked(const EmployeeHandle& found) {
@@ -95,8 +104,10 @@ void EmployeeManager::ChangeDaysWorked(const EmployeeHandle& found) {
   if (!days) return;
   if (!SetDaysWorkedAt(found, *days)) return;
   const auto& employee = KindCast<TemporaryEmployee>(*EmployeeAt(found));
-  consoleOut << employee.Name() << "의 일한 날수가" << employee.GetDaysWorked()
-             << "(일)로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Text(employee.Name().View())
+      .Text("의 일한 날수가")
+      .Left(employee.GetDaysWorked(), 0, "(일)로 변경되었습니다.\n");
 }
 
 // The daily wage is every temporary employee's, so no name goes with it.
@@ -105,7 +116,8 @@ void EmployeeManager::ChangeDailyWage(const EmployeeHandle&) {
       consoleIn.AskNumber("변경 임금(만원) >>");
   if (!wage) return;
   if (!SetDailyWage(*wage)) return;
-  consoleOut << Rates().dailyWage << "(만원)으로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Left(Rates().dailyWage, 0, "(만원)으로 변경되었습니다.\n");
 }
 
 void EmployeeManager::ChangeSalesVolume(const EmployeeHandle& found) {
@@ -114,8 +126,10 @@ void EmployeeManager::ChangeSalesVolume(const EmployeeHandle& found) {
   if (!volume) return;
   if (!SetSalesVolumeAt(found, *volume)) return;
   const auto& employee = KindCast<SalesEmployee>(*EmployeeAt(found));
-  consoleOut << employee.Name() << "의 판매량이" << employee.GetSalesVolume()
-             << "으로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Text(employee.Name().View())
+      .Text("의 판매량이")
+      .Left(employee.GetSalesVolume(), 0, "으로 변경되었습니다.\n");
 }
 
 // Confirmed like the daily wage; the rate is a whole number once set, so it
@@ -125,6 +139,7 @@ void EmployeeManager::ChangeCommissionRate(const EmployeeHandle&) {
       consoleIn.AskNumber("변경 판매수당 >>");
   if (!rate) return;
   if (!SetCommissionRate(*rate)) return;
-  consoleOut << static_cast<std::int32_t>(Rates().commissionRate)
-             << "(만원)으로 변경되었습니다.\n";
+  FieldWriter(consoleOut)
+      .Left(static_cast<std::int32_t>(Rates().commissionRate), 0,
+            "(만원)으로 변경되었습니다.\n");
 }

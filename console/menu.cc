@@ -8,8 +8,10 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "console/menu_table.h"
+#include "records/put_text.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -32,16 +34,11 @@ constexpr char kQuitLabel[] = " q. 종료 \n \n";
 constexpr char kHeading[] = "\n아래의 메뉴에서 원하는 기능을 선택하세요? \n \n";
 constexpr char kPrompt[] = " >> ";
 
-constexpr std::size_t LengthOf(const char* text) {
-  std::size_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
-
 constexpr std::size_t MenuTextSize() {
-  std::size_t size =
-      LengthOf(kHeading) + LengthOf(kQuitLabel) + LengthOf(kPrompt);
-  for (const MenuRow<Dialogue>& row : kMenuRows) size += LengthOf(row.label);
+  std::size_t size = std::string_view(kHeading).size() +
+                     std::string_view(kQuitLabel).size() +
+                     std::string_view(kPrompt).size();
+  for (const MenuRow<Dialogue>& row : kMenuRows) size += row.label.size();
   return size + 1;
 }
 
@@ -50,8 +47,8 @@ constexpr std::size_t MenuTextSize() {
 constexpr std::array<char, MenuTextSize()> MenuText() {
   std::array<char, MenuTextSize()> text{};
   std::size_t end = 0;
-  const auto append = [&text, &end](const char* part) {
-    for (std::size_t i = 0; part[i] != '\0'; ++i) text[end++] = part[i];
+  const auto append = [&text, &end](std::string_view piece) {
+    for (const char byte : piece) text[end++] = byte;
   };
   append(kHeading);
   for (const MenuRow<Dialogue>& row : kMenuRows) append(row.label);
@@ -80,9 +77,10 @@ bool IsYes(const char* answer) {
 }  // namespace
 
 int EmployeeManager::Run() {
-  consoleOut << "\n 사원(급여)관리 프로그램 Version 1.1\n";
+  PutText(consoleOut, "\n 사원(급여)관리 프로그램 Version 1.1\n");
   for (;;) {
-    consoleOut.write(kMenuText.data(), kMenuText.size() - 1);
+    PutText(consoleOut,
+            std::string_view(kMenuText.data(), kMenuText.size() - 1));
     // A Ctrl-C that came while a table was listed or saved has had its
     // effect once that is done: the menu is back.
     consoleIn.ForgetInterrupt();
@@ -113,7 +111,7 @@ int EmployeeManager::Run() {
     } else {
       // A whole character is echoed as it is; a byte that is not one would
       // leave the output no longer CP949, so "?" stands for it.
-      consoleOut << "잘못된 입력입니다 -> ";
+      PutText(consoleOut, "잘못된 입력입니다 -> ");
       if (choice->Whole()) {
         consoleOut.write(choice->bytes,
                          static_cast<std::streamsize>(choice->size));
@@ -129,7 +127,8 @@ int EmployeeManager::Run() {
       consoleIn.Resume();
     }
   }
-  consoleOut << "프로그램을 종료합니다. \n" << std::flush;
+  PutText(consoleOut, "프로그램을 종료합니다. \n");
+  consoleOut << std::flush;
   if (consoleIn.Stop() != InputStop::kError) return 0;
   return consoleIn.ErrorNumber() != 0 ? consoleIn.ErrorNumber() : EIO;
 }
@@ -158,9 +157,10 @@ bool EmployeeManager::ConfirmQuit() {
 // A question before a loss keeps what is there unless the answer is a yes:
 // Ctrl-C, Ctrl-D and the end of input are no, and the menu closes the line
 // of a question left unanswered as it does for any other.
-bool EmployeeManager::Agrees(const char* question) {
+bool EmployeeManager::Agrees(std::string_view question) {
   consoleOut << std::flush;
-  QuestionStream() << question << std::flush;
+  PutText(QuestionStream(), question);
+  QuestionStream() << std::flush;
   const std::optional<String> answer =
       consoleIn.ReadLine(kAnswerSize, Question::kConfirmation);
   return answer && IsYes(answer->CStr());
@@ -174,7 +174,7 @@ void EmployeeManager::RunDialogue(void (EmployeeManager::*dialogue)()) {
   try {
     (this->*dialogue)();
   } catch (const std::bad_alloc&) {
-    consoleOut << "메모리가 부족하여 처리하지 못했습니다. \n";
+    PutText(consoleOut, "메모리가 부족하여 처리하지 못했습니다. \n");
     somethingUndone = true;
   }
   if (consoleIn.UnansweredQuestions() != unanswered && !consoleIn.Resumable()) {

@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string_view>
+
+#include "records/put_text.h"
 
 /// One choice of a menu: the byte typed, the line shown, what it runs.
 template <typename Handler>
 struct MenuRow {
   char key;
-  const char* label;
+  std::string_view label;
   Handler handler;
 };
 
@@ -27,7 +30,7 @@ class MenuTable {
 
   /// Writes every label, in order, with nothing between them.
   void WriteLabels(std::ostream& out) const {
-    for (std::size_t i = 0; i < size_; ++i) out << rows_[i].label;
+    for (std::size_t i = 0; i < size_; ++i) PutText(out, rows_[i].label);
   }
 
   /// The row chosen by `key`, or null when no row has it.

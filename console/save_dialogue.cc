@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/saved_file.h"
 #include "platform/system_errors.h"
+#include "records/put_text.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -57,7 +58,7 @@ void TellAboutFile(std::ostream& err, Message message, const char* name,
 // room taken at start, so that a save needs no fresh memory; asking before
 // a file is replaced and reporting where it went may take some.
 void EmployeeManager::SaveEmployees() {
-  consoleOut << "저장할 파일 이름을 입력하세요 >>";
+  PutText(consoleOut, "저장할 파일 이름을 입력하세요 >>");
   if (!consoleIn.ReadLineInto(fileName.get(), kFileNameSize,
                               Question::kFileName)) {
     return;

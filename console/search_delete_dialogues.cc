@@ -2,8 +2,11 @@
 // delete him; and the question that opens them and option 3.
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "input/answer_sizes.h"
+#include "records/field_writer.h"
+#include "records/put_text.h"
 #include "register/employee_manager.h"
 
 namespace {
@@ -13,13 +16,13 @@ constexpr char kDeleteQuestion[] = "이 사원의 정보를 삭제하시겠습�
 }  // namespace
 
 std::optional<EmployeeHandle> EmployeeManager::AskForEmployee(
-    const char* prompt, const char* not_found) {
-  consoleOut << prompt;
+    std::string_view prompt, std::string_view not_found) {
+  PutText(consoleOut, prompt);
   const std::optional<String> name =
       consoleIn.ReadLine(kNameSize, Question::kName);
   if (!name) return std::nullopt;
   const std::optional<EmployeeHandle> found = FindByName(name->CStr());
-  if (!found) consoleOut << not_found;
+  if (!found) PutText(consoleOut, not_found);
   return found;
 }
 
@@ -27,7 +30,7 @@ void EmployeeManager::SearchEmployee() {
   const std::optional<EmployeeHandle> found = AskForEmployee(
       "검색할 사원이름을 입력하세요. >> ", "\n 입력한 사원이 없습니다. \n");
   if (!found) return;
-  consoleOut << "\n 검색결과 ... \n";
+  PutText(consoleOut, "\n 검색결과 ... \n");
   EmployeeAt(*found)->PrintRecord(consoleOut, Rates());
 }
 
@@ -46,5 +49,7 @@ void EmployeeManager::DeleteEmployee() {
   }
   const String name = EmployeeAt(*found)->GetName();
   if (!RemoveAt(*found)) return;
-  consoleOut << name << "의 정보가 삭제되었습니다. \n";
+  FieldWriter(consoleOut)
+      .Text(name.View())
+      .Text("의 정보가 삭제되었습니다. \n");
 }

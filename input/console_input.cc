@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "records/put_text.h"
 #include "text/cp949.h"
 
 namespace {
@@ -49,7 +50,7 @@ int ConsoleInput::SourceByte() {
   return source_.sgetc();
 }
 
-int ConsoleInput::Peek() {
+int ConsoleInput::PeekAtSource() {
   if (stop_.stopped()) return EOF;
   if (held_cr_) return '\r';
   int byte = SourceByte();
@@ -78,6 +79,35 @@ void ConsoleInput::Consume() {
     return;
   }
   last_consumed_ = source_.sbumpc();
+}
+
+// What is buffered goes a run at a time rather than a Peek() and a
+// Consume() for each byte.
+template <typename InRun, typename Take>
+int ConsoleInput::ConsumeWhile(int byte, InRun in_run, Take take) {
+  while (byte != EOF && in_run(byte)) {
+    const std::streamsize buffered = source_.Buffered();
+    if (held_cr_ || buffered <= 0) {
+      take(byte);
+      Consume();
+      byte = Peek();
+      continue;
+    }
+    // `byte` is the first buffered byte and no CR, since Peek() looked past
+    // that already; a CR further on is left to Peek() again, which tells
+    // whether the line break follows it.
+    const char* const bytes = source_.BufferedBytes();
+    std::streamsize run = 0;
+    for (; run < buffered; ++run) {
+      const int next = static_cast<unsigned char>(bytes[run]);
+      if (next == '\r' || !in_run(next)) break;
+      take(next);
+    }
+    last_consumed_ = static_cast<unsigned char>(bytes[run - 1]);
+    source_.TakeBuffered(run);
+    byte = Peek();
+  }
+  return byte;
 }
 
 std::nullopt_t ConsoleInput::NoAnswer() {
@@ -114,10 +144,11 @@ bool ConsoleInput::DiscardPendingInput() {
 }
 
 bool ConsoleInput::SkipRestOfLine() {
-  for (std::optional<char> byte = ReadChar(); byte; byte = ReadChar()) {
-    if (*byte == kLineBreak) return true;
-  }
-  return false;
+  const int end = ConsumeWhile(
+      Peek(), [](int byte) { return byte != kLineBreak; }, [](int) {});
+  if (end == EOF) return false;
+  Consume();
+  return true;
 }
 
 std::optional<Character> ConsoleInput::ReadCharacter() {
@@ -204,9 +235,12 @@ std::optional<std::size_t> ConsoleInput::ReadLineInto(char* line,
   // A NUL byte would end the stored text there and silently drop the rest;
   // it is kept as "?", as a character that cannot be kept is.
   bool had_nul = false;
-  for (std::size_t i = 0; i < fitting; ++i) {
-    if (kept[i] != '\0') continue;
-    kept[i] = '?';
+  const auto nul_from = [end = kept + fitting](char* from) {
+    return static_cast<char*>(
+        std::memchr(from, '\0', static_cast<std::size_t>(end - from)));
+  };
+  for (char* nul = nul_from(kept); nul != nullptr; nul = nul_from(nul + 1)) {
+    *nul = '?';
     had_nul = true;
   }
   line_had_replacement_ =
@@ -216,11 +250,7 @@ std::optional<std::size_t> ConsoleInput::ReadLineInto(char* line,
 }
 
 ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
-  int byte = Peek();
-  while (byte != EOF && IsSpace(byte)) {
-    Consume();
-    byte = Peek();
-  }
+  int byte = ConsumeWhile(Peek(), IsSpace, [](int) {});
   if (byte == EOF) return Number::kStopped;
 
   char text[kNumberDigitsKept + 1];
@@ -232,12 +262,12 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
   }
   const std::size_t first_digit = length;
   bool any_digit = false;
-  for (; byte != EOF && IsDigit(byte); Consume(), byte = Peek()) {
+  byte = ConsumeWhile(byte, IsDigit, [&](int digit) {
     any_digit = true;
     // Leading zeros carry no value and would only use up the kept digits.
-    if (byte == '0' && length == first_digit) continue;
-    if (length < kNumberDigitsKept) text[length++] = static_cast<char>(byte);
-  }
+    if (digit == '0' && length == first_digit) return;
+    if (length < kNumberDigitsKept) text[length++] = static_cast<char>(digit);
+  });
   if (CutShort()) return Number::kStopped;
   if (!any_digit || (byte != EOF && ContinuesFigure(byte))) {
     return Number::kBad;
@@ -253,8 +283,8 @@ ConsoleInput::Number ConsoleInput::ReadNumber(std::int32_t& value) {
   return Number::kRead;
 }
 
-std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
-  out_ << prompt;
+std::optional<char> ConsoleInput::AskChoice(std::string_view prompt) {
+  PutText(out_, prompt);
   source_.Expect(Question::kChoice);
   if (!DiscardPendingInput()) return NoAnswer();
   const std::optional<char> choice = ReadChar();
@@ -262,23 +292,23 @@ std::optional<char> ConsoleInput::AskChoice(const char* prompt) {
   return choice;
 }
 
-std::optional<std::int32_t> ConsoleInput::AskNumber(const char* prompt) {
+std::optional<std::int32_t> ConsoleInput::AskNumber(std::string_view prompt) {
   std::int32_t value = 0;
   if (!AskNumbers(prompt, &value, 1)) return std::nullopt;
   return value;
 }
 
-std::optional<Date> ConsoleInput::AskDate(const char* prompt) {
+std::optional<Date> ConsoleInput::AskDate(std::string_view prompt) {
   std::int32_t fields[3] = {0, 0, 0};
   if (!AskNumbers(prompt, fields, 3)) return std::nullopt;
   return Date(fields[0], fields[1], fields[2]);
 }
 
-bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
+bool ConsoleInput::AskNumbers(std::string_view prompt, std::int32_t* values,
                               std::size_t count) {
   source_.Expect(Question::kFigure);
   for (;;) {
-    out_ << prompt;
+    PutText(out_, prompt);
     Number read = Number::kRead;
     for (std::size_t i = 0; i < count && read == Number::kRead; ++i) {
       read = ReadNumber(values[i]);
@@ -291,6 +321,6 @@ bool ConsoleInput::AskNumbers(const char* prompt, std::int32_t* values,
     // Told even when the bad number's line was the last of the input, so
     // the output always shows why the answer was refused.
     SkipRestOfLine();
-    out_ << kBadNumberMessage;
+    PutText(out_, kBadNumberMessage);
   }
 }

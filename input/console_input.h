@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "platform/input_source.h"
 #include "records/values.h"
@@ -72,18 +73,18 @@ class ConsoleInput {
 
   /// Writes `prompt`, drops the pending rest of the line, reads one byte: a
   /// choice.
-  std::optional<char> AskChoice(const char* prompt);
+  std::optional<char> AskChoice(std::string_view prompt);
 
   /// Writes `prompt` and reads an optionally signed decimal number, skipping
   /// white space first; it stops before the first byte that cannot continue
   /// it. No digit, a value outside 32 bits, or digits followed directly by
   /// ",", ".", "+", "-" or an ASCII letter is a bad number: its line is
   /// dropped, that is told, and the prompt is asked again.
-  std::optional<std::int32_t> AskNumber(const char* prompt);
+  std::optional<std::int32_t> AskNumber(std::string_view prompt);
 
   /// Writes `prompt` and reads year, month and day; after a bad number the
   /// whole question is asked again.
-  std::optional<Date> AskDate(const char* prompt);
+  std::optional<Date> AskDate(std::string_view prompt);
 
   /// True once a read gave nothing, until Resume() after a cancel or an
   /// interrupt.
@@ -111,12 +112,28 @@ class ConsoleInput {
 
   Number ReadNumber(std::int32_t& value);
   // Asks until `count` numbers are read in a row; false once input stopped.
-  bool AskNumbers(const char* prompt, std::int32_t* values, std::size_t count);
+  bool AskNumbers(std::string_view prompt, std::int32_t* values,
+                  std::size_t count);
   bool SkipRestOfLine();
   bool CutShort() const;
   int SourceByte();
-  int Peek();
+  // The next byte, EOF once input stopped; a CR before a line break is
+  // passed over. A buffered byte other than a CR, the usual case, is
+  // looked at in place.
+  int Peek() {
+    if (!stop_.stopped() && !held_cr_ && source_.Buffered() > 0 &&
+        *source_.BufferedBytes() != '\r') {
+      return static_cast<unsigned char>(*source_.BufferedBytes());
+    }
+    return PeekAtSource();
+  }
+  int PeekAtSource();
   void Consume();
+  // Consumes `byte`, which Peek() gave, and the bytes after it for as long
+  // as `in_run` holds, handing each to `take`; gives what Peek() gives
+  // after them.
+  template <typename InRun, typename Take>
+  int ConsumeWhile(int byte, InRun in_run, Take take);
   // Counts a question that got no answer; gives what the read returns then.
   std::nullopt_t NoAnswer();
 

@@ -14,9 +14,9 @@ Employee::Employee(const char* name, const char* residentNumber,
 void Employee::PrintRecord(std::ostream& out, const PayRates& rates) const {
   FieldWriter(out)
       .Left(KindName(), 6, " ")
-      .Left(name.CStr(), 6, " ")
-      .Left(residentNumber.CStr(), 14, " ")
-      .Left(address.CStr(), 24, " ")
+      .Left(name.View(), 6, " ")
+      .Left(residentNumber.View(), 14, " ")
+      .Left(address.View(), 24, " ")
       .Left(hireDate.year(), 4, ".")
       .Left(hireDate.month(), 2, ".")
       .Left(hireDate.day(), 2, "  ")

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 /// Writes fields to a stream through a fixed buffer; what is still buffered
 /// is written when the writer goes, so one full expression can write a line:
@@ -20,19 +21,22 @@ class FieldWriter {
   ~FieldWriter();
 
   /// `text` as it is.
-  FieldWriter& Text(const char* text);
+  FieldWriter& Text(std::string_view text);
   /// `text`, spaces up to `width` bytes (a longer text is whole), `after`.
-  FieldWriter& Left(const char* text, std::size_t width, const char* after);
+  FieldWriter& Left(std::string_view text, std::size_t width,
+                    std::string_view after);
   /// `number` in decimal, spaces up to `width` bytes, `after`.
-  FieldWriter& Left(std::int64_t number, std::size_t width, const char* after);
+  FieldWriter& Left(std::int64_t number, std::size_t width,
+                    std::string_view after);
   /// Spaces up to `width` bytes, `number` in decimal, `after`.
-  FieldWriter& Right(std::int64_t number, std::size_t width, const char* after);
+  FieldWriter& Right(std::int64_t number, std::size_t width,
+                     std::string_view after);
 
  private:
   // `size` bytes in a field of `width`, right- or left-adjusted, then
   // `after`.
   FieldWriter& Field(const char* bytes, std::size_t size, std::size_t width,
-                     bool right, const char* after);
+                     bool right, std::string_view after);
   void Put(const char* bytes, std::size_t size);
   void Pad(std::size_t used, std::size_t width);
   void Flush();

@@ -85,6 +85,8 @@ TEST(FieldWriterTest, WritesWhatPaddedInsertionsWrite) {
        {RightNumber(INT64_MIN, 4), LeftNumber(INT64_MAX, 25),
         RightNumber(INT64_MAX, 25)}},
       {"wide padding", {TextField("a", 70), RightNumber(1, 70)}},
+      {"padding longer than the buffer",
+       {TextField("a", 300), RightNumber(1, 290)}},
       {"fields past the buffer's end",
        {TextField("first", 60), LeftNumber(1, 60), RightNumber(2, 60),
         TextField("last", 6)}},

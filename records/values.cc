@@ -59,11 +59,6 @@ String::~String() {
   if (OnHeap()) delete[] HeapBytes();
 }
 
-std::size_t String::Length() const {
-  if (OnHeap()) return std::strlen(HeapBytes());
-  return kInline - static_cast<unsigned char>(storage_[kInline]);
-}
-
 // strcmp orders by unsigned bytes, which is what a CP949 name needs.
 int String::Compare(const char* text) const {
   return std::strcmp(CStr(), text);

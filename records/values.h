@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <string_view>
 
 // Every literal of the program is meant to reach the console as code page 949.
 // "한" is C7 D1 there; a GCC build without -fexec-charset=CP949 stops here.
@@ -42,7 +43,12 @@ class String {
   /// The bytes, NUL-terminated; never null.
   const char* CStr() const { return OnHeap() ? HeapBytes() : storage_; }
   /// Number of bytes before the NUL.
-  std::size_t Length() const;
+  std::size_t Length() const {
+    if (OnHeap()) return std::strlen(HeapBytes());
+    return kInline - static_cast<unsigned char>(storage_[kInline]);
+  }
+  /// The bytes before the NUL.
+  std::string_view View() const { return {CStr(), Length()}; }
   /// Three-way comparison with `text` by unsigned bytes; zero means equal.
   int Compare(const char* text) const;
 

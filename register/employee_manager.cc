@@ -5,6 +5,7 @@
 
 #include "input/answer_sizes.h"
 #include "records/field_writer.h"
+#include "records/put_text.h"
 
 EmployeeManager::EmployeeManager(EmployeeStore& store, InputSource& in,
                                  std::ostream& out, std::ostream& err,
@@ -34,11 +35,12 @@ bool EmployeeManager::Made(ChangeOutcome outcome) {
       unsavedChanges = true;
       return true;
     case ChangeOutcome::kStale:
-      consoleOut << "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
-                    "삭제했습니다. \n";
+      PutText(consoleOut,
+              "다른 사용자가 그 사이에 이 사원의 정보를 바꾸었거나 "
+              "삭제했습니다. \n");
       break;
     case ChangeOutcome::kFailed:
-      consoleOut << "변경 내용을 기록하지 못했습니다. \n";
+      PutText(consoleOut, "변경 내용을 기록하지 못했습니다. \n");
       somethingUndone = true;
       break;
   }
@@ -95,8 +97,10 @@ bool EmployeeManager::PrintTable(std::ostream& out) const {
 }
 
 bool EmployeeManager::PrintTable(std::ostream& out, std::int64_t& rows) const {
-  out << "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
-         "[ 급여액 ]\n";
+  PutText(
+      out,
+      "[no] [종류] [이름] [  주민번호  ] [      주     소      ] [ 입사일 ] "
+      "[ 급여액 ]\n");
   // Rows go into the stream's buffer; one flush at the end hands them on in
   // as few writes as the buffer allows.
   struct Printer : TableRows {

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "input/console_input.h"
 #include "platform/input_source.h"
@@ -116,7 +117,7 @@ class EmployeeManager {
   bool ConfirmQuit();
   // Whether the user, asked `question` where ConfirmQuit() asks, answers
   // yes (console/menu.cc).
-  bool Agrees(const char* question);
+  bool Agrees(std::string_view question);
   // Where the questions only a person answers are shown.
   std::ostream& QuestionStream() {
     return questionOut != nullptr ? *questionOut : consoleOut;
@@ -126,8 +127,8 @@ class EmployeeManager {
   // Writes `prompt` and reads a name: the first employee of that name, or
   // nothing when no name came or, told with `not_found`, nobody has it
   // (console/search_delete_dialogues.cc).
-  std::optional<EmployeeHandle> AskForEmployee(const char* prompt,
-                                               const char* not_found);
+  std::optional<EmployeeHandle> AskForEmployee(std::string_view prompt,
+                                               std::string_view not_found);
 
   // The changes option 3 offers, each on the employee found
   // (console/change_dialogue.cc).

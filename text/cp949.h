@@ -26,6 +26,8 @@ constexpr bool IsTrailByte(unsigned char byte) {
 /// in `limit` bytes. A lead byte and whatever byte follows it count as one
 /// character; a lead byte that ends `text` counts alone.
 constexpr std::size_t FittingPrefix(std::string_view text, std::size_t limit) {
+  // A text within the limit fits whole, however its characters fall.
+  if (text.size() <= limit) return text.size();
   std::size_t end = 0;
   while (end < text.size()) {
     const bool pair = IsLeadByte(static_cast<unsigned char>(text[end])) &&
