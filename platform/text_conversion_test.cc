@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/cp949_unicode.h"
+#include "tests/support/byte_texts.h"
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02X ",
-                  static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
 
 // 홍길동 and a mark CP949 lacks, in UTF-8 and in CP949.
 constexpr char kUtf8[] = "\xED\x99\x8D\xEA\xB8\xB8 \xEB\x8F\x99!\xC3\xA9.";
@@ -100,18 +89,6 @@ TEST(TextConversionTest, ACharacterSplitAcrossBufferEnds) {
       EXPECT_EQ(Hex(utf8_out), Hex(back)) << "room " << room;
     }
   }
-}
-
-std::string Utf8Of(char32_t code) {
-  std::string bytes;
-  if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | code >> 6);
-  } else {
-    bytes += static_cast<char>(0xE0 | code >> 12);
-    bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-  }
-  bytes += static_cast<char>(0x80 | (code & 0x3F));
-  return bytes;
 }
 
 // The UTF-8 kept ready for every pair, leads 80 and FF and every trail byte

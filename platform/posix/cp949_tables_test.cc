@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/text_conversion.h"
+#include "tests/support/byte_texts.h"
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02X ",
-                  static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
 
 // One iconv(3) descriptor, each conversion from a fresh state.
 class Codec {
@@ -55,18 +44,6 @@ class Codec {
  private:
   iconv_t descriptor_;
 };
-
-std::string Utf8Of(char32_t code) {
-  std::string bytes;
-  if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | code >> 6);
-  } else {
-    bytes += static_cast<char>(0xE0 | code >> 12);
-    bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-  }
-  bytes += static_cast<char>(0x80 | (code & 0x3F));
-  return bytes;
-}
 
 // Every single byte and every lead byte with every byte after it: what the
 // C library reads as a character the program reads as the same one, and

@@ -3,27 +3,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/text_conversion.h"
 #include "platform/windows/wide_text.h"
+#include "tests/support/byte_texts.h"
 
 namespace {
 
 constexpr UINT kCodePage = 949;
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02X ",
-                  static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
 
 // The system's one character for `bytes`, or nothing.
 std::optional<wchar_t> SystemDecoded(const std::string& bytes) {

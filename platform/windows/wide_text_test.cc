@@ -2,21 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/support/byte_texts.h"
 
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02X ",
-                  static_cast<unsigned char>(c));
-    out += digits;
-  }
-  return out;
-}
+namespace {
 
 TEST(WideTextTest, Cp949ToUtf16) {
   const struct {

@@ -1,0 +1,36 @@
+// Texts of bytes for the conversion tests: bytes shown in hexadecimal, so a
+// failure says which byte differs, and the UTF-8 of a code point worked out
+// apart from the converter under test.
+#ifndef TESTS_SUPPORT_BYTE_TEXTS_H_
+#define TESTS_SUPPORT_BYTE_TEXTS_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+/// `bytes` as two hexadecimal digits and a space each.
+inline std::string Hex(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02X ",
+                  static_cast<unsigned char>(c));
+    out += digits;
+  }
+  return out;
+}
+
+/// The UTF-8 of `code`, a code point of the BMP from U+0080 up.
+inline std::string Utf8Of(char32_t code) {
+  std::string bytes;
+  if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | code >> 6);
+  } else {
+    bytes += static_cast<char>(0xE0 | code >> 12);
+    bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+  }
+  bytes += static_cast<char>(0x80 | (code & 0x3F));
+  return bytes;
+}
+
+#endif  // TESTS_SUPPORT_BYTE_TEXTS_H_
