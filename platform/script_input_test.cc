@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/console_input.h"
+#include "tests/support/byte_texts.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
@@ -15,17 +16,6 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 // "가" is B0 A1 in CP949, EA B0 80 in UTF-8 and AC00 in UTF-16.
 constexpr char kGaUtf8[] = "\xEA\xB0\x80";
-
-std::string Utf16(std::u16string_view text, bool big_endian) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    bytes += big_endian ? high : low;
-    bytes += big_endian ? low : high;
-  }
-  return bytes;
-}
 
 TEST(MarkAtTest, TheMarkOrNoneOnceTheFirstBytesTell) {
   const struct {

@@ -5,21 +5,10 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/support/byte_texts.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
-
-// `text` as UTF-16 bytes in the byte order asked for.
-std::string Utf16(std::u16string_view text, bool big_endian) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    bytes += big_endian ? high : low;
-    bytes += big_endian ? low : high;
-  }
-  return bytes;
-}
 
 struct DecodeCase {
   std::u16string units;

@@ -1,6 +1,6 @@
 // Texts of bytes for the conversion tests: bytes shown in hexadecimal, so a
-// failure says which byte differs, and the UTF-8 of a code point worked out
-// apart from the converter under test.
+// failure says which byte differs, and UTF-8 and UTF-16 worked out apart
+// from the converters under test.
 #ifndef TESTS_SUPPORT_BYTE_TEXTS_H_
 #define TESTS_SUPPORT_BYTE_TEXTS_H_
 
@@ -30,6 +30,18 @@ inline std::string Utf8Of(char32_t code) {
     bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
   }
   bytes += static_cast<char>(0x80 | (code & 0x3F));
+  return bytes;
+}
+
+/// `text` as UTF-16 bytes in the byte order asked for.
+inline std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
   return bytes;
 }
 
